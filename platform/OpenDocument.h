@@ -1,0 +1,10 @@
+// Opens a file or a web address in the user's default program.
+#pragma once
+
+// Started without a shell, so no path or address can become a command. Failures show
+// nothing.
+void OpenDocument(const char* path, bool maximized);
+
+// Tests replace the launcher by a recorder (null restores xdg-open).
+using KDocumentRecorder = void (*)(const char* path, bool maximized);
+void SetDocumentRecorder(KDocumentRecorder recorder);

@@ -1,0 +1,7 @@
+#include "scenes/blocks/BlockGame.h"
+
+bool StartBlockGame() {
+    return false;
+}
+void BlockGameFrame() {}
+void EndBlockGame() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+bool StartBlockGame();
+void BlockGameFrame();
+void EndBlockGame();

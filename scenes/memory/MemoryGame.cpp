@@ -1,0 +1,7 @@
+#include "scenes/memory/MemoryGame.h"
+
+bool StartMemoryGame() {
+    return false;
+}
+void MemoryGameFrame() {}
+void EndMemoryGame() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+bool StartMemoryGame();
+void MemoryGameFrame();
+void EndMemoryGame();

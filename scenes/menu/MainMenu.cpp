@@ -1,0 +1,7 @@
+#include "scenes/menu/MainMenu.h"
+
+void StartMainMenu() {
+
+}
+void MainMenuFrame() {}
+void EndMainMenu() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+void StartMainMenu();
+void MainMenuFrame();
+void EndMainMenu();

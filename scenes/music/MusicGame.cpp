@@ -1,0 +1,7 @@
+#include "scenes/music/MusicGame.h"
+
+void StartMusicGame() {
+
+}
+void MusicGameFrame() {}
+void EndMusicGame() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+void StartMusicGame();
+void MusicGameFrame();
+void EndMusicGame();

@@ -1,0 +1,5 @@
+#pragma once
+
+bool StartSlideGame();
+void SlideGameFrame();
+void EndSlideGame();

@@ -1,0 +1,5 @@
+#pragma once
+
+bool StartTaquin();
+void TaquinFrame();
+void EndTaquin();

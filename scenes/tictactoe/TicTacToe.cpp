@@ -1,0 +1,7 @@
+#include "scenes/tictactoe/TicTacToe.h"
+
+bool StartTicTacToe() {
+    return false;
+}
+void TicTacToeFrame() {}
+void EndTicTacToe() {}

@@ -1,0 +1,5 @@
+#pragma once
+
+bool StartTicTacToe();
+void TicTacToeFrame();
+void EndTicTacToe();

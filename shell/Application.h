@@ -1,0 +1,4 @@
+// The program: start-up sequence, main loop and shutdown. Returns the exit status (0).
+#pragma once
+
+int RunPikabo();

@@ -1,0 +1,11 @@
+#include "platform/Random.h"
+
+#include <gtest/gtest.h>
+
+TEST(Random, FixedSequenceFromSeedOneAndZero) {
+    SeedRandom(1);
+    EXPECT_EQ(RandomInt(), 16838);
+    EXPECT_EQ(RandomInt(), 5758);
+    SeedRandom(0);
+    EXPECT_EQ(RandomInt(), 0);
+}

@@ -1,0 +1,82 @@
+#include "tests/support/TestSupport.h"
+
+#include "graphics/KGraphic.h"
+#include "platform/ErrorBox.h"
+#include "platform/OpenDocument.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+namespace {
+
+std::vector<KRecordedMessage> g_recordedMessages;
+std::vector<KRecordedDocument> g_recordedDocuments;
+
+void RecordMessage(const char* title, const char* text) {
+    g_recordedMessages.push_back({title ? title : "", text ? text : ""});
+}
+
+void RecordDocument(const char* path, bool maximized) {
+    g_recordedDocuments.push_back({path ? path : "", maximized});
+}
+
+} // namespace
+
+void InstallRecorders() {
+    g_recordedMessages.clear();
+    g_recordedDocuments.clear();
+    SetMessageRecorder(RecordMessage);
+    SetDocumentRecorder(RecordDocument);
+}
+
+std::vector<KRecordedMessage>& RecordedMessages() { return g_recordedMessages; }
+std::vector<KRecordedDocument>& RecordedDocuments() { return g_recordedDocuments; }
+
+KOffscreenGl::KOffscreenGl() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* w = SDL_CreateWindow("test", 0, 0, 640, 480, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (w == nullptr) {
+        return;
+    }
+    window = w;
+    context = SDL_GL_CreateContext(w);
+    if (context == nullptr) {
+        return;
+    }
+    SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context));
+    glViewport(0, 0, 640, 480);
+    KGraphic::SetScreenSize(640, 480, 16);
+    KGraphic::SetClearColor(0, 0, 0, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+}
+
+KOffscreenGl::~KOffscreenGl() {
+    if (context != nullptr) {
+        SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    }
+    if (window != nullptr) {
+        SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+std::vector<unsigned char> KOffscreenGl::ReadPixels() const {
+    std::vector<unsigned char> bottomUp(640 * 480 * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<unsigned char> topDown(bottomUp.size());
+    for (int row = 0; row < 480; ++row) {
+        std::copy_n(&bottomUp[(479 - row) * 640 * 4], 640 * 4, &topDown[row * 640 * 4]);
+    }
+    return topDown;
+}
+
+unsigned KOffscreenGl::ReadPixel(int x, int y) const {
+    unsigned char p[4] = {};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+    return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+}

@@ -1,0 +1,40 @@
+// Headless fixtures shared by the test programs.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct KRecordedMessage {
+    std::string title;
+    std::string text;
+};
+struct KRecordedDocument {
+    std::string path;
+    bool maximized;
+};
+
+// Replaces the message boxes and the document launcher by recorders and clears what they
+// recorded so far.
+void InstallRecorders();
+std::vector<KRecordedMessage>& RecordedMessages();
+std::vector<KRecordedDocument>& RecordedDocuments();
+
+// An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
+// recorded for KGraphic, so pictures load and draw without a display.
+class KOffscreenGl {
+public:
+    KOffscreenGl();
+    ~KOffscreenGl();
+    KOffscreenGl(const KOffscreenGl&) = delete;
+    KOffscreenGl& operator=(const KOffscreenGl&) = delete;
+
+    bool IsReady() const { return context != nullptr; }
+    // Reads the back buffer in game coordinates (origin top left): RGBA bytes.
+    std::vector<unsigned char> ReadPixels() const;
+    // One pixel of the back buffer, game coordinates, as 0xRRGGBB.
+    unsigned ReadPixel(int x, int y) const;
+
+private:
+    void* window = nullptr;
+    void* context = nullptr;
+};
