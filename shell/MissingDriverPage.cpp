@@ -1,0 +1,3 @@
+#include "shell/MissingDriverPage.h"
+
+bool ShowMissingDriverPage() { return false; }

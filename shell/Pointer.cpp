@@ -1,0 +1,5 @@
+#include "shell/Pointer.h"
+
+bool LoadPointer() { return false; }
+void DrawPointer() {}
+void FreePointer() {}

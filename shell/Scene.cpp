@@ -1,0 +1,10 @@
+#include "shell/Scene.h"
+
+#include "audio/KAudioTrack.h"
+#include "scenes/menu/MainMenu.h"
+
+KFrameRoutine g_frameRoutine = nullptr;
+uint8_t g_musicEnabled = 1;
+std::unique_ptr<KAudioTrack> g_musicTrack;
+
+void ReturnToMainMenu() { StartMainMenu(); }

@@ -1,0 +1,4 @@
+#include "shell/StartupDialog.h"
+
+bool ShowStartupDialog() { return true; }
+void ShowHelp() {}
