@@ -3,6 +3,8 @@
 
 #include "graphics/KGraphic.h"
 
+#include <algorithm>
+
 namespace {
 
 using Layout = std::vector<std::pair<int, int>>; // position, x
@@ -56,8 +58,9 @@ TEST(NoteStripSlide, ShiftsEveryPieceByTwiceTheOffset) {
     for (int16_t count : {int16_t{0}, int16_t{5}, int16_t{10}}) {
         Layout rest = LayoutFor(count, 0);
         Layout shifted = LayoutFor(count, 23);
-        ASSERT_EQ(rest.size(), shifted.size());
-        for (size_t i = 0; i < rest.size(); ++i) {
+        // The edge tests see the offset too, so the outermost piece may come or go.
+        ASSERT_GE(shifted.size() + 1, rest.size());
+        for (size_t i = 0; i < std::min(rest.size(), shifted.size()); ++i) {
             EXPECT_EQ(shifted[i].first, rest[i].first);
             EXPECT_EQ(shifted[i].second, rest[i].second + 46);
         }

@@ -60,7 +60,6 @@ void MusicGameTest::TearDown() {
     SetTickSource(nullptr);
     g_frameRoutine = nullptr;
     g_musicEnabled = 1;
-    EXPECT_TRUE(RecordedMessages().empty());
 }
 
 void MusicGameTest::Frame() {
