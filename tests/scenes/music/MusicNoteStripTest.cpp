@@ -4,6 +4,7 @@
 #include "graphics/KGraphic.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include "shell/Scene.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -135,7 +137,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ClickCase{135, 155, -1}, ClickCase{135, 156, 0}, ClickCase{135, 282, 0},
                       ClickCase{135, 283, -1}, ClickCase{136, 200, 1}, ClickCase{261, 200, 1},
                       ClickCase{262, 200, 2}, ClickCase{387, 200, 2}, ClickCase{388, 200, 3},
-                      ClickCase{639, 200, 4}, ClickCase{640, 200, -1}, ClickCase{-5, 200, -1}));
+                      ClickCase{639, 200, 4}, ClickCase{640, 200, -1}, ClickCase{-5, 200, -1}),
+    [](const ::testing::TestParamInfo<ClickCase>& info) {
+        const ClickCase& c = info.param;
+        return "x" + std::string(c.x < 0 ? "Minus" : "") + std::to_string(std::abs(c.x)) + "y" +
+               std::to_string(c.y);
+    });
 
 TEST_F(SilentMusicGame, RightAnswerSlidesTheStripOnePiece) {
     StartTurnWith({2, 2});
@@ -287,7 +294,7 @@ TEST_F(SilentMusicGame, F4DuringTheSpinStopsIt) {
 
 struct LongSequenceCase {
     int notes;
-    uint8_t outcome;
+    int outcome;
 };
 
 class LongSequences : public SilentMusicGame,
@@ -317,7 +324,10 @@ TEST_P(LongSequences, DemonstrationEndsTheGameWhenTheLastNoteIsDue) {
 
 INSTANTIATE_TEST_SUITE_P(MusicGame, LongSequences,
                          ::testing::Values(LongSequenceCase{298, kMusicTurnChange},
-                                           LongSequenceCase{299, kMusicGameWon}));
+                                           LongSequenceCase{299, kMusicGameWon}),
+                         [](const ::testing::TestParamInfo<LongSequenceCase>& info) {
+                             return "Notes" + std::to_string(info.param.notes);
+                         });
 
 TEST_F(SilentMusicGame, WonGameFadesSpinsAndStartsAgainWithOneNote) {
     g_musicState = kMusicGameWon;

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -64,8 +65,21 @@ TEST_P(AnswerWhileSounding, IsIgnoredUntilTheSoundEnds) {
     EXPECT_EQ(g_musicState, kMusicStripSlide);
 }
 
+std::string BlockerName(const ::testing::TestParamInfo<Blocker>& info) {
+    switch (info.param) {
+    case Blocker::Animal:
+        return "AnimalCall";
+    case Blocker::Click:
+        return "Click";
+    case Blocker::Wrong:
+        break;
+    }
+    return "Wrong";
+}
+
 INSTANTIATE_TEST_SUITE_P(MusicGame, AnswerWhileSounding,
-                         ::testing::Values(Blocker::Animal, Blocker::Click, Blocker::Wrong));
+                         ::testing::Values(Blocker::Animal, Blocker::Click, Blocker::Wrong),
+                         BlockerName);
 
 TEST_F(MusicGameTest, WrongAnswerCutsTheCallOffAndSoundsWrong) {
     StartTurnWith({0});
