@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,38 @@ uint32_t FixedTicks() {
 constexpr int16_t kOutsideX = 260;
 constexpr int16_t kOutsideY = 60;
 
+bool IsInside(const KMenuRect& r, int x, int y) {
+    return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
+}
+
+bool IsInOtherItem(int item, int x, int y) {
+    for (int other = 0; other < kMainMenuItemCount; ++other) {
+        if (other != item && IsInside(g_mainMenuItems[other], x, y)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The quit item and the tic-tac-toe item overlap; points are chosen in one item only.
 int16_t MidX(int item) {
     return (g_mainMenuItems[item].x1 + g_mainMenuItems[item].x2) / 2;
 }
 int16_t MidY(int item) {
-    return (g_mainMenuItems[item].y1 + g_mainMenuItems[item].y2) / 2;
+    const KMenuRect& r = g_mainMenuItems[item];
+    int y = (r.y1 + r.y2) / 2;
+    while (IsInOtherItem(item, MidX(item), y)) {
+        ++y;
+    }
+    return static_cast<int16_t>(y);
+}
+// A point on an edge from (x, y) in direction (dx, dy) that lies in no other item.
+std::pair<int16_t, int16_t> AlongEdge(int item, int x, int y, int dx, int dy) {
+    while (IsInOtherItem(item, x + dy, y + dx) || IsInOtherItem(item, x - dy, y - dx)) {
+        x += dx;
+        y += dy;
+    }
+    return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
 class MainMenuTest : public ::testing::Test {
@@ -92,15 +120,17 @@ class MainMenuBorderTest : public MainMenuTest, public ::testing::WithParamInter
     void MoveToEdge(const KBorderCase& c) {
         const KMenuRect& r = g_mainMenuItems[c.item];
         const std::string edge = c.edge;
+        std::pair<int16_t, int16_t> p;
         if (edge == "left") {
-            MoveTo(r.x1, MidY(c.item));
+            p = AlongEdge(c.item, r.x1, MidY(c.item), 0, 1);
         } else if (edge == "right") {
-            MoveTo(r.x2, MidY(c.item));
+            p = AlongEdge(c.item, r.x2, MidY(c.item), 0, 1);
         } else if (edge == "top") {
-            MoveTo(MidX(c.item), r.y1);
+            p = AlongEdge(c.item, MidX(c.item), r.y1, 1, 0);
         } else {
-            MoveTo(MidX(c.item), r.y2);
+            p = AlongEdge(c.item, MidX(c.item), r.y2, 1, 0);
         }
+        MoveTo(p.first, p.second);
     }
 };
 
@@ -137,14 +167,26 @@ INSTANTIATE_TEST_SUITE_P(AllItems, MainMenuBorderTest, ::testing::ValuesIn([] {
 TEST_F(MainMenuTest, OnePixelInsideTheCornerIsOnTheItem) {
     for (int item = 0; item < kMainMenuItemCount; ++item) {
         const KMenuRect& r = g_mainMenuItems[item];
-        MoveTo(r.x1 + 1, r.y1 + 1);
+        // The two corners that no other item covers.
+        MoveTo(r.x1 + 1, r.y2 - 1);
         Frame();
         EXPECT_EQ(g_mainMenuAnimation.hoveredItem, item);
-        MoveTo(r.x2 - 1, r.y2 - 1);
+        MoveTo(r.x2 - 1, r.y1 + 1);
         Frame();
         EXPECT_EQ(g_mainMenuAnimation.hoveredItem, item);
         EXPECT_DOUBLE_EQ(g_mainMenuAnimation.pulsePhase, 0.1) << "item " << item;
     }
+}
+
+TEST_F(MainMenuTest, WhereQuitAndTicTacToeOverlapNeitherPulsesAndAPressQuits) {
+    MoveTo(560, 425);
+    Frame(5);
+    EXPECT_DOUBLE_EQ(g_mainMenuAnimation.pulsePhase, 0.0);
+    EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[kMainMenuQuitItem], 1.0f);
+    EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[6], 1.0f);
+    input.buttonDown = true;
+    Frame();
+    EXPECT_TRUE(KGameWindow::IsQuitRequested());
 }
 
 TEST_F(MainMenuTest, HoveredItemPulsesFromItsNaturalSize) {
