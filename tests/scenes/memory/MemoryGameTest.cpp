@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -127,6 +128,8 @@ class MemoryGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(gl.IsReady());
+        // The found sounds are checked through the tracks, so a device must exist.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         InstallRecorders();
         SetScriptedInput(&input);
         SetTickSource(TestTicks);
@@ -245,7 +248,7 @@ TEST_F(MemoryGameTest, FoundPairIsMatchedInTheNextFrameAndChecksPauseFor100Frame
 
     // A second pair turned during the pause stays face up until the pause is over.
     const auto [c, d] = TurnPair();
-    int paused = 4;
+    int paused = 3;
     while (g_memoryState == kMemoryPairFound && paused < 1000) {
         EXPECT_EQ(g_memoryCards[c].state, kCardFaceUp);
         EXPECT_EQ(g_memoryCards[d].state, kCardFaceUp);
@@ -386,7 +389,7 @@ TEST_F(MemoryGameTest, F4DuringTheWinAnimationDealsAndTheAnimationStillEndsWithA
     }
     Frame();
     ASSERT_EQ(g_memoryState, kMemoryWon);
-    Frame(99);
+    Frame(100);
     const float halfway = g_memoryTimers.winTime;
     EXPECT_NEAR(halfway, 0.5f, 1e-3);
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -290,6 +291,8 @@ TEST_F(MainMenuTest, StateIsCarriedAcrossAGameVisit) {
     EXPECT_EQ(g_memoryBackground, nullptr);
     EXPECT_EQ(std::memcmp(&before, &g_mainMenuAnimation, sizeof before), 0);
 
+    // The press came before item 2 was hovered, so item 3 still holds the pulse.
+    MoveTo(kOutsideX, kOutsideY);
     Frame();
     EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, before.pulsePhase + 0.1, 1e-9);
     EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, before.backgroundAngle - 0.5f);
