@@ -297,8 +297,8 @@ TEST_F(MemoryGameTest, HeldButtonTurnsOneCardOnly) {
 }
 
 TEST_F(MemoryGameTest, PressThatStartedTheGameTurnsNoCard) {
-    EndMemoryGame();
     MoveToCard(5);
+    EndMemoryGame();
     input.buttonDown = true;
     ASSERT_TRUE(StartMemoryGame());
     Frame(3);
