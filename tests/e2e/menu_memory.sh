@@ -16,6 +16,14 @@ press_at() {
     sleep 0.3
 }
 
+# Input is polled: a key pressed and released between two frames would never be seen.
+hold_key() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    sleep 0.3
+}
+
 # Fails when the game has ended.
 expect_running() {
     kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
@@ -40,7 +48,7 @@ sleep 1
 expect_running "after the click on the memory game"
 e2e_screenshot memory
 
-xdotool key Escape
+hold_key Escape
 sleep 1
 expect_running "after Escape in the memory game"
 e2e_screenshot menu_again
