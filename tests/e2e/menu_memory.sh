@@ -70,12 +70,18 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 
-# The three screens differ: the memory game really replaced the menu, and the menu came back.
-differs() {
+# The menu draws its lower-left decoration above everything else, so that corner is the same
+# on both menu screens and different in the memory game.
+corner_difference() {
+    local a="$ARTIFACTS/$1-corner.png" b="$ARTIFACTS/$2-corner.png"
+    convert "$ARTIFACTS/$1.png" -crop 240x100+0+380 +repage "$a"
+    convert "$ARTIFACTS/$2.png" -crop 240x100+0+380 +repage "$b"
     local n
-    n=$(compare -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
-    [ "${n%% *}" != "0" ]
+    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+    echo "${n%% *}"
 }
-differs menu memory || { echo "the memory game screen looks like the menu" >&2; exit 1; }
-differs memory menu_again || { echo "Escape did not leave the memory game" >&2; exit 1; }
+[ "$(corner_difference menu menu_again)" = "0" ] ||
+    { echo "the menu did not come back after Escape" >&2; exit 1; }
+[ "$(corner_difference menu memory)" != "0" ] ||
+    { echo "the memory game screen looks like the menu" >&2; exit 1; }
 echo "menu_memory: ok"
