@@ -1,7 +1,144 @@
+// The slide game scene: its objects, its start, its frame and its end.
 #include "scenes/slide/SlideGame.h"
 
-bool StartSlideGame() {
-    return false;
+#include "audio/KAudioTrack.h"
+#include "graphics/KGraphic.h"
+#include "platform/ErrorBox.h"
+#include "platform/Input.h"
+#include "platform/Paths.h"
+#include "scenes/slide/SlideGameState.h"
+#include "shell/Scene.h"
+
+std::unique_ptr<KGraphic> g_slideBackground;
+std::unique_ptr<KGraphic> g_slidePanel;
+std::unique_ptr<KGraphic> g_slideSelector;
+std::unique_ptr<KGraphic> g_slidePointerArrow;
+std::array<std::unique_ptr<KGraphic>, kSlidePositions> g_slideAnimals;
+std::unique_ptr<KAudioTrack> g_slideSound;
+std::unique_ptr<KAudioTrack> g_slideWonSound;
+std::unique_ptr<KAudioTrack> g_slideBeepSound;
+
+namespace {
+
+// In animal index order: the values of the board's cells.
+const char* const kAnimalFiles[kSlidePositions] = {
+    "data\\gfx\\sliceg\\abeille.tga", "data\\gfx\\sliceg\\poule.tga",
+    "data\\gfx\\sliceg\\oisi.tga",    "data\\gfx\\sliceg\\hippo.tga",
+    "data\\gfx\\sliceg\\canard.tga",
+};
+
+std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume, int32_t volume) {
+    auto sound = std::make_unique<KAudioTrack>();
+    sound->LoadSample(MakeDataPath(file), loadVolume, false);
+    sound->SetVolume(volume);
+    return sound;
 }
-void SlideGameFrame() {}
-void EndSlideGame() {}
+
+bool LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
+    slot = std::make_unique<KGraphic>();
+    return slot->LoadPicture(MakeDataPath(file), true, false, true);
+}
+
+void ReleaseAnimals() {
+    for (auto& animal : g_slideAnimals) {
+        animal.reset();
+    }
+}
+
+// Everything but the music, in the order the end routine frees it.
+void ReleaseSceneObjects() {
+    g_slideBackground.reset();
+    g_slideBeepSound.reset();
+    g_slideSound.reset();
+    g_slidePanel.reset();
+    g_slideSelector.reset();
+    g_slideWonSound.reset();
+    g_slidePointerArrow.reset();
+    ReleaseAnimals();
+}
+
+bool LoadAnimals() {
+    for (int i = 0; i < kSlidePositions; ++i) {
+        if (!LoadPictureInto(g_slideAnimals[i], kAnimalFiles[i])) {
+            ReportError("Missing file", "Missing animals graphics");
+            ReleaseAnimals();
+            return false;
+        }
+    }
+    return true;
+}
+
+// The background and the pointer arrow may be missing; the game then runs without them.
+bool LoadScenePictures() {
+    LoadPictureInto(g_slideBackground, "data\\gfx\\sliceg\\backslice.tga");
+    LoadPictureInto(g_slidePointerArrow, "data\\gfx\\musicgame\\musicfleche.tga");
+    if (!LoadPictureInto(g_slidePanel, "data\\gfx\\sliceg\\slicemenu.tga")) {
+        return false;
+    }
+    if (!LoadPictureInto(g_slideSelector, "data\\gfx\\sliceg\\arrow.tga")) {
+        g_slidePanel.reset();
+        return false;
+    }
+    return true;
+}
+
+void StartMusic() {
+    g_musicTrack = std::make_unique<KAudioTrack>();
+    if (g_musicEnabled == 1) {
+        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\ingame01.ogg"));
+        g_musicTrack->PlayStream(true);
+        g_musicTrack->SetVolume(30);
+    }
+}
+
+// F4: a new board at the first level.
+void StartOver() {
+    KSlideGameState& s = g_slideGame;
+    s.boardZoom = 0.5f;
+    s.level = 1;
+    s.target = 0;
+    s.winsAtLevel = 0;
+    s.pressedButton = -1;
+    SetupSlideBoard(1);
+}
+
+} // namespace
+
+bool StartSlideGame() {
+    g_slideSound = LoadSound("data\\audio\\slide.ogg", 5, 30);
+    g_slideWonSound = LoadSound("data\\audio\\bonslide.ogg", 200, 40);
+    g_slideBeepSound = LoadSound("data\\audio\\beepslide.ogg", 200, 50);
+    // A failed start leaves nothing behind: the menu starts again over it.
+    if (!LoadScenePictures()) {
+        ReleaseSceneObjects();
+        return false;
+    }
+    StartMusic();
+    if (!LoadAnimals()) {
+        EndSlideGame();
+        return false;
+    }
+    SetupSlideBoard(g_slideGame.level);
+    g_frameRoutine = SlideGameFrame;
+    return true;
+}
+
+void SlideGameFrame() {
+    KSlideGameState& s = g_slideGame;
+    UpdateSlideBoard(s.pressedButton);
+    s.pressedButton = DrawSlideGame();
+    if (IsKeyDown(kKeyEscape)) {
+        EndSlideGame();
+        s.pressedButton = -1;
+        ReturnToMainMenu();
+    }
+    // Also tested after Escape in the same frame, where it only resets the board data.
+    if (IsKeyDown(kKeyF4)) {
+        StartOver();
+    }
+}
+
+void EndSlideGame() {
+    g_musicTrack.reset();
+    ReleaseSceneObjects();
+}

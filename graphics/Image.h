@@ -1,0 +1,34 @@
+// The in-memory picture both readers hand to KGraphic::LoadPicture: an uncompressed
+// true-colour TGA as stored on disk. An 18-byte header (width at bytes 12-13, height at
+// 14-15, little-endian, bits per pixel at byte 16), then rows of B, G, R (, A) pixels,
+// packed, bottom row first.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+constexpr size_t kImageHeaderSize = 18;
+
+struct KImage {
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+
+    explicit operator bool() const { return bytes != nullptr; }
+};
+
+int ImageWidth(const KImage& image);
+int ImageHeight(const KImage& image);
+int ImageBitsPerPixel(const KImage& image);
+// True when the image holds the header and, for the depths that are converted (24 and
+// 32 bits), every pixel its header promises.
+bool ImageHoldsItsPixels(const KImage& image);
+
+// Reads a TGA file whole, dropping an optional "pihs" prefix. Returns an empty image after
+// reporting what went wrong.
+KImage ReadTgaFile(const char* path);
+
+// Writes the image as RGBA bytes, top row first, into a zero-filled destination whose rows
+// are textureWidth pixels long (textureWidth >= the image width, enough rows for its
+// height). Depths other than 24 and 32 bits leave the destination untouched.
+void ConvertImageToTexture(const KImage& image, uint8_t* destination, int textureWidth);
