@@ -5,6 +5,7 @@
 #include "graphics/KGraphic.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "platform/Paths.h"
 #include "scenes/blocks/BlockGameState.h"
 #include "scenes/menu/MainMenu.h"
 #include "shell/Scene.h"
@@ -12,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 namespace {
 
@@ -410,5 +416,84 @@ TEST_F(BlockGameTest, LiveBlocksAreDrawnAndGoneOnesAreNot) {
     ClickSlot(6, 0);
     EXPECT_FALSE(Cell(0).selected);
 }
+
+// A data folder of its own holding only some of the game's pictures, linked to the real ones.
+class BlockGameDataFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.IsReady());
+        InstallRecorders();
+        SetTickSource(FixedTicks);
+        g_musicEnabled = 0;
+    }
+    void Prepare(const std::string& missing) {
+        realData = std::filesystem::path(MakeDataPath("data")).lexically_normal();
+        std::strcpy(savedFolder, g_exeFolder);
+        folder = std::filesystem::temp_directory_path() /
+                 ("pikabo-blocks-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "data/gfx/blocgame");
+        std::filesystem::create_directories(folder / "data/gfx/musicgame");
+        for (const char* picture : {"gfx/blocgame/bcks.tga", "gfx/blocgame/select.tga",
+                                    "gfx/blocgame/animals.tga", "gfx/musicgame/puzzles.tga"}) {
+            if (picture != missing) {
+                std::filesystem::create_symlink(realData / picture, folder / "data" / picture);
+            }
+        }
+        std::strcpy(g_exeFolder, folder.c_str());
+    }
+    void TearDown() override {
+        EndBlockGame();
+        if (savedFolder[0] != '\0') {
+            std::strcpy(g_exeFolder, savedFolder);
+            std::filesystem::remove_all(folder);
+        }
+        g_musicEnabled = 1;
+        SetTickSource(nullptr);
+    }
+
+    KOffscreenGl gl;
+    char savedFolder[kMaxPath] = {};
+    std::filesystem::path realData;
+    std::filesystem::path folder;
+};
+
+struct MissingCase {
+    const char* picture;
+    bool starts; // only the background and the animals are essential
+};
+
+class BlockGameMissingPictureTest : public BlockGameDataFolder,
+                                    public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(BlockGameMissingPictureTest, OnlyAnEssentialPictureFailsTheStartAndItLeavesNothing) {
+    const MissingCase& c = GetParam();
+    Prepare(c.picture);
+    g_frameRoutine = &MainMenuFrame;
+    g_blockLevel = 2;
+    EXPECT_EQ(StartBlockGame(), c.starts);
+    EXPECT_FALSE(RecordedMessages().empty());
+    EXPECT_EQ(g_blockLevel, 2);
+    if (c.starts) {
+        EXPECT_EQ(g_frameRoutine, &BlockGameFrame);
+        BlockGameFrame();
+        KGraphic::ResetView();
+    } else {
+        EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
+        EXPECT_EQ(g_blockBackground, nullptr);
+        EXPECT_EQ(g_blockAnimals, nullptr);
+        EXPECT_EQ(g_blockSelection, nullptr);
+        EXPECT_EQ(g_blockPieces, nullptr);
+        EXPECT_EQ(g_blockClick1, nullptr);
+        EXPECT_EQ(g_musicTrack, nullptr);
+    }
+    g_frameRoutine = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BlockGameMissingPictureTest,
+                         ::testing::Values(MissingCase{"gfx/blocgame/bcks.tga", false},
+                                           MissingCase{"gfx/blocgame/animals.tga", false},
+                                           MissingCase{"gfx/blocgame/select.tga", true},
+                                           MissingCase{"gfx/musicgame/puzzles.tga", true}));
 
 } // namespace
