@@ -7,6 +7,8 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<KRecordedMessage> g_recordedMessages;
