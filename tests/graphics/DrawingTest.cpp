@@ -83,10 +83,17 @@ TEST_P(BlitPlacement, TexelsLandWhereTheFlagsSay) {
         100, 50, 16);
 }
 
+std::string PlacementName(const ::testing::TestParamInfo<BlitPlacement::ParamType>& info) {
+    const char* names[] = {"Blit", "BlitAlpha", "BlitAlphaRectFx"};
+    return std::string(names[int(std::get<0>(info.param))]) +
+           (std::get<1>(info.param) ? "_FlipX" : "") + (std::get<2>(info.param) ? "_FlipY" : "");
+}
+
 INSTANTIATE_TEST_SUITE_P(KindsAndFlips, BlitPlacement,
                          ::testing::Combine(::testing::Values(Kind::kBlit, Kind::kBlitAlpha,
                                                               Kind::kBlitAlphaRectFx),
-                                            ::testing::Bool(), ::testing::Bool()));
+                                            ::testing::Bool(), ::testing::Bool()),
+                         PlacementName);
 
 TEST_F(Drawing, SubRectangleWidthTruncatesButKeepsTheFraction) {
     picture.Blit(0, 0, 10.7f, 16, 200, 200, false, false);
