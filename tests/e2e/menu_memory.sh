@@ -70,18 +70,16 @@ if [ "$status" -ne 0 ]; then
     exit 1
 fi
 
-# The menu draws its lower-left decoration above everything else, so that corner is the same
-# on both menu screens and different in the memory game.
-corner_difference() {
-    local a="$ARTIFACTS/$1-corner.png" b="$ARTIFACTS/$2-corner.png"
-    convert "$ARTIFACTS/$1.png" -crop 240x100+0+380 +repage "$a"
-    convert "$ARTIFACTS/$2.png" -crop 240x100+0+380 +repage "$b"
+# Share of the 640 x 480 pixels that differ clearly between two screenshots, in percent. The
+# menu's turning background changes a little of the screen from one shot to the next; another
+# scene changes nearly all of it.
+percent_different() {
     local n
-    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
-    echo "${n%% *}"
+    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
+    echo $(( ${n%% *} * 100 / (640 * 480) ))
 }
-[ "$(corner_difference menu menu_again)" = "0" ] ||
+[ "$(percent_different menu menu_again)" -lt 30 ] ||
     { echo "the menu did not come back after Escape" >&2; exit 1; }
-[ "$(corner_difference menu memory)" != "0" ] ||
+[ "$(percent_different menu memory)" -gt 60 ] ||
     { echo "the memory game screen looks like the menu" >&2; exit 1; }
 echo "menu_memory: ok"
