@@ -1,3 +1,5 @@
 #include "shell/MissingDriverPage.h"
 
-bool ShowMissingDriverPage() { return false; }
+bool ShowMissingDriverPage() {
+    return false;
+}

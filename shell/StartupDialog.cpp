@@ -1,4 +1,6 @@
 #include "shell/StartupDialog.h"
 
-bool ShowStartupDialog() { return true; }
+bool ShowStartupDialog() {
+    return true;
+}
 void ShowHelp() {}
