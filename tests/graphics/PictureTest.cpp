@@ -2,6 +2,8 @@
 // the refusals of hostile or unsupported files.
 #include "tests/graphics/TestPictures.h"
 
+#include "platform/KGameWindow.h"
+
 #include <GL/gl.h>
 #include <cstring>
 
@@ -269,6 +271,51 @@ TEST_F(GraphicsTest, FreeReleasesTextureAndPixelsAndMayRepeat) {
     EXPECT_TRUE(glIsTexture(again));
     delete picture;
     EXPECT_FALSE(glIsTexture(again));
+}
+
+TEST_F(GraphicsTest, RectangleTargetHoldsThePictureAtItsOwnSize) {
+    struct KRectangleTextures {
+        KRectangleTextures() { KGameWindow::SetTextureRectangle(true); }
+        ~KRectangleTextures() { KGameWindow::SetTextureRectangle(false); }
+    } rectangles;
+    auto colour = [](int x, int y) { return KRgba{uint8_t(20 * x), uint8_t(20 * y), 128, 255}; };
+    KGraphic picture;
+    ASSERT_TRUE(Load(picture, "rect.tga", MakeTga(12, 10, 24, colour), true));
+    EXPECT_EQ(picture.GetTarget(), 0x84F5u);
+    EXPECT_EQ(picture.GetTextureWidth(), 12);
+    EXPECT_EQ(picture.GetTextureHeight(), 10);
+    EXPECT_EQ(Texel(picture, 11, 9), colour(11, 9));
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    // Source rectangles stay in picture pixels: texel coordinates, unscaled.
+    picture.Blit(2, 3, 8, 7, 100, 100, true, false);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const KRgba p = colour(7 - x, 3 + y);
+            EXPECT_EQ(gl.ReadPixel(100 + x, 100 + y), (unsigned(p.r) << 16) | (p.g << 8) | p.b)
+                << x << "," << y;
+        }
+    }
+    EXPECT_EQ(gl.ReadPixel(106, 100), 0u);
+}
+
+TEST_F(GraphicsTest, ScreenSizeRecordsModeAndSetsFlatNearestTexturing) {
+    KGraphic picture;
+    KGraphic::SetTextureFiltering(true);
+    ASSERT_TRUE(Load(picture, "flat.tga", MakeTga(4, 4, 24, Flat)));
+    glDisable(GL_TEXTURE_2D);
+    glShadeModel(GL_SMOOTH);
+    KGraphic::SetScreenSize(800, 600, 32);
+    const int16_t mode[3] = {KGraphic::g_screenWidth, KGraphic::g_screenHeight,
+                             KGraphic::g_screenDepth};
+    KGraphic::SetScreenSize(640, 480, 16);
+    EXPECT_EQ(std::vector<int16_t>(mode, mode + 3), (std::vector<int16_t>{800, 600, 32}));
+    EXPECT_FALSE(KGraphic::g_linearFiltering);
+    EXPECT_EQ(BoundTextureParameter(GL_TEXTURE_MIN_FILTER), GL_NEAREST);
+    EXPECT_EQ(BoundTextureParameter(GL_TEXTURE_MAG_FILTER), GL_NEAREST);
+    EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
+    GLint shading = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &shading);
+    EXPECT_EQ(shading, GL_FLAT);
 }
 
 // JPEG colours come back within a few steps of what was encoded.
