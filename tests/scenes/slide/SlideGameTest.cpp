@@ -1,128 +1,15 @@
-// The slide game, run frame by frame as the main loop runs it, with scripted input, a fixed
-// tick count and small pictures of known colours.
-#include "scenes/slide/SlideGame.h"
+// The rules of the slide game, frame by frame: slides, selection, set-up, wins, F4, Escape
+// and the failed starts.
+#include "tests/scenes/slide/SlideTestFixture.h"
 
 #include "audio/KAudioTrack.h"
-#include "graphics/KGraphic.h"
-#include "platform/Clock.h"
-#include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
-#include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
-#include "tests/scenes/slide/SlideTestData.h"
 #include "tests/support/TestSupport.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
-#include <array>
 
 namespace {
-
-uint32_t g_testTicks = 0;
-uint32_t TestTicks() {
-    return g_testTicks;
-}
-
-void OtherScene() {}
-
-// One slide moves a band by pitch = picture width + 50 board pixels at 8 per frame.
-constexpr int kPitch = kTestAnimalWidth + 50;
-constexpr int kSlideFrames = (kPitch + kSlideSpeed - 1) / kSlideSpeed;
-
-using KBand = std::array<int16_t, kSlidePositions>;
-
-KBand Band(int band) {
-    KBand cells{};
-    for (int p = 0; p < kSlidePositions; ++p) {
-        cells[p] = g_slideGame.cells[p][band];
-    }
-    return cells;
-}
-
-// The band as it stands after `steps` moves to the right (negative: to the left).
-KBand Rotated(const KBand& band, int steps) {
-    KBand moved{};
-    for (int p = 0; p < kSlidePositions; ++p) {
-        moved[((p + steps) % kSlidePositions + kSlidePositions) % kSlidePositions] = band[p];
-    }
-    return moved;
-}
-
-class SlideGameTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        g_testTicks = 123456;
-        SetTickSource(TestTicks);
-        SetScriptedInput(&input);
-        g_slideGame = KSlideGameState{};
-        g_frameRoutine = OtherScene;
-        g_musicEnabled = 0;
-    }
-
-    void TearDown() override {
-        EndSlideGame();
-        EndMainMenu();
-        g_frameRoutine = nullptr;
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
-    }
-
-    // Starts the game at `level` and waits until every band has risen into place.
-    void Start(int16_t level = 1) {
-        g_slideGame.level = level;
-        ASSERT_TRUE(StartSlideGame());
-        ASSERT_EQ(g_frameRoutine, SlideGameFrame);
-        RunFrames(45);
-        ASSERT_FALSE(g_slideGame.won);
-    }
-
-    // As the main loop does: the scene's frame, then the plain view again.
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            if (g_frameRoutine != nullptr) {
-                g_frameRoutine();
-            }
-            KGraphic::ResetView();
-        }
-    }
-
-    void Press(uint8_t key, bool down = true) { input.keys[key] = down; }
-    void ReleaseAll() { input = KInputSnapshot{}; }
-
-    // The mouse held down in the middle of on-screen button i.
-    void HoldButton(int i) {
-        input.mouseX = g_slideButtons[i].x + kSlideButtonWidth / 2;
-        input.mouseY = g_slideButtons[i].y + kSlideButtonHeight / 2;
-        input.buttonDown = true;
-    }
-
-    // Keeps the board from being won by moving the target out of the middle of `band`.
-    void KeepUnsolved(int band) {
-        auto& cells = g_slideGame.cells;
-        if (cells[2][band] == g_slideGame.target) {
-            std::swap(cells[2][band], cells[0][band]);
-        }
-    }
-
-    // Brings the target whole into the middle position.
-    void Solve() {
-        auto& cells = g_slideGame.cells;
-        for (int b = 0; b < g_slideGame.bandCount; ++b) {
-            for (int p = 0; p < kSlidePositions; ++p) {
-                if (cells[p][b] == g_slideGame.target) {
-                    std::swap(cells[p][b], cells[2][b]);
-                }
-            }
-        }
-    }
-
-    KOffscreenGl gl;
-    KSlideTestData data;
-    KInputSnapshot input;
-};
 
 TEST_F(SlideGameTest, StartSetsUpAShuffledBoardAtTheKeptLevel) {
     Start(3);
@@ -209,6 +96,9 @@ struct KSelectionCase {
     int button;
     int expectedBand;
 };
+void PrintTo(const KSelectionCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SlideSelectionTest : public SlideGameTest,
                            public ::testing::WithParamInterface<KSelectionCase> {};
@@ -323,6 +213,9 @@ struct KWinCase {
     int16_t expectedLevel;
     int16_t expectedWins;
 };
+void PrintTo(const KWinCase& c, std::ostream* out) {
+    *out << "level " << c.level << ", wins " << c.wins;
+}
 
 class SlideWinTest : public SlideGameTest, public ::testing::WithParamInterface<KWinCase> {};
 
@@ -441,6 +334,9 @@ struct KMissingCase {
     const char* file;
     bool animal;
 };
+void PrintTo(const KMissingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class SlideMissingPictureTest : public SlideGameTest,
                                 public ::testing::WithParamInterface<KMissingCase> {};
@@ -475,90 +371,6 @@ TEST_F(SlideGameTest, MissingBackgroundAndPointerArrowStillStart) {
     data.Remove("data\\gfx\\musicgame\\musicfleche.tga");
     Start(1);
     RunFrames(3);
-}
-
-// Screen point of a board point: the board is shown at half size about the centre.
-int ScreenX(int boardX) {
-    return 160 + boardX / 2;
-}
-int ScreenY(int boardY) {
-    return 120 + boardY / 2;
-}
-
-const int kBoardLeft = 320 - kTestAnimalWidth / 2 - 2 * kPitch;
-const int kBandMiddleY = ScreenY(kSlideBoardTop + kTestAnimalHeight / 2);
-
-TEST_F(SlideGameTest, BoardIsDrawnAtHalfSizeAboutTheCentre) {
-    Start(1);
-    for (int p = 0; p < kSlidePositions; ++p) {
-        const int x = ScreenX(kBoardLeft + p * kPitch + kTestAnimalWidth / 2);
-        EXPECT_EQ(gl.ReadPixel(x, kBandMiddleY), TestAnimalColour(g_slideGame.cells[p][0]))
-            << "position " << p;
-    }
-}
-
-struct KWrapCase {
-    const char* name;
-    uint8_t key;
-    int sourcePosition;
-    int screenX;
-};
-
-class SlideWrapTest : public SlideGameTest, public ::testing::WithParamInterface<KWrapCase> {};
-
-TEST_P(SlideWrapTest, ThePieceLeavingOneEndShowsAtTheOther) {
-    const KWrapCase& c = GetParam();
-    Start(1);
-    const int16_t animal = g_slideGame.cells[c.sourcePosition][0];
-    Press(c.key);
-    RunFrames(1);
-    ReleaseAll();
-    // 20 frames into the slide: 160 board pixels.
-    RunFrames(19);
-    EXPECT_EQ(gl.ReadPixel(c.screenX, kBandMiddleY), TestAnimalColour(animal));
-}
-
-// Right: the copy of position 4 enters at board x -530 + 160, screen -25 to 75.
-// Left: the copy of position 0 enters at board x 970 - 160, screen 565 to 665.
-INSTANTIATE_TEST_SUITE_P(Slide, SlideWrapTest,
-                         ::testing::Values(KWrapCase{"Right", kKeyRight, 4, 30},
-                                           KWrapCase{"Left", kKeyLeft, 0, 610}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// True when every channel of a and b (0xRRGGBB) differs by at most 3.
-bool NearColour(unsigned a, unsigned b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-        if (d < -3 || d > 3) {
-            return false;
-        }
-    }
-    return true;
-}
-
-unsigned Mix(unsigned a, unsigned b) {
-    unsigned mixed = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        mixed |= ((((a >> shift) & 0xff) + ((b >> shift) & 0xff)) / 2) << shift;
-    }
-    return mixed;
-}
-
-TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
-    Start(1);
-    Solve();
-    RunFrames(1);
-    ASSERT_TRUE(g_slideGame.won);
-    RunFrames(50);
-    ASSERT_NEAR(g_slideGame.fade, 0.5f, 0.001f);
-    // The selected band's translucent red bar, added to the background.
-    const unsigned bar = kTestBackgroundColour + 0x4c0000;
-    const int x = ScreenX(320);
-    // Half faded, the band has sunk 50 board pixels: 25 screen pixels below its place.
-    const int top = ScreenY(kSlideBoardTop) + 25;
-    EXPECT_TRUE(NearColour(gl.ReadPixel(x, top - 5), bar));
-    EXPECT_TRUE(
-        NearColour(gl.ReadPixel(x, top + 5), Mix(TestAnimalColour(g_slideGame.target), bar)));
 }
 
 } // namespace

@@ -67,6 +67,23 @@ KSlideTestData::~KSlideTestData() {
     std::filesystem::remove_all(folder, ignored);
 }
 
+bool KSlideTestData::CopyRealSounds() {
+    const char* const sounds[] = {"data\\audio\\slide.ogg", "data\\audio\\bonslide.ogg",
+                                  "data\\audio\\beepslide.ogg", "data\\audio\\ingame01.ogg"};
+    bool complete = true;
+    for (const char* sound : sounds) {
+        std::strncpy(g_exeFolder, savedExeFolder.c_str(), kMaxPath - 1);
+        const std::string real = MakeDataPath(sound);
+        std::strncpy(g_exeFolder, folder.c_str(), kMaxPath - 1);
+        const std::filesystem::path copy = MakeDataPath(sound);
+        std::error_code error;
+        std::filesystem::create_directories(copy.parent_path(), error);
+        std::filesystem::copy_file(real, copy, error);
+        complete = complete && !error;
+    }
+    return complete;
+}
+
 void KSlideTestData::Remove(const char* relativePath) {
     std::filesystem::remove(MakeDataPath(relativePath));
 }

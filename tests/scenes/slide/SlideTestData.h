@@ -24,6 +24,8 @@ class KSlideTestData {
 
     // Removes one data file (path as the game names it).
     void Remove(const char* relativePath);
+    // Copies the game's sounds and music from the real data folder; false when any is absent.
+    bool CopyRealSounds();
 
   private:
     std::string folder;
