@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -218,7 +219,11 @@ void BenchMixer(int buffers) {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        BenchLiveStream(static_cast<unsigned>(std::atoi(argv[1])));
+        return 0;
+    }
     InitDataFolder();
     BenchSampleLoading();
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
