@@ -45,6 +45,7 @@ def page1():
         "",
         "A parent can install the video driver made for this",
         "computer's graphics card, then start Pikabo again.",
+        "Download opens the driver page and closes Pikabo.",
     ]
     d = ImageDraw.Draw(img)
     f = common.font(21, bold=False)
@@ -52,8 +53,8 @@ def page1():
     for line in text:
         d.text((40, y), line, font=f, fill=PALETTE["ink"])
         y += 30
-    img = paste(img, pictures.animal_sticker("\U0001F422", 150), 40, 280)
-    img = paste(img, pictures.animal_sticker("\U0001F407", 110), 190, 320)
+    img = paste(img, pictures.animal_sticker("\U0001F422", 150), 40, 305)
+    img = paste(img, pictures.animal_sticker("\U0001F407", 110), 190, 350)
     # The two buttons, inside (334, 362)-(459, 479) and (504, 362)-(638, 479).
     img = paste(img, _button((124, 112), PALETTE["green"], "Continue", "play now"), 335, 364)
     img = paste(img, _button((132, 112), PALETTE["blue"], "Download", "a driver"), 505, 364)
@@ -136,7 +137,8 @@ GAMES = [
     ("memory", "The memory game", "memory.html", [
         "Sixteen puzzle pieces hide eight pairs of animal cards.",
         "Click a question mark to turn a card, then another one. Two cards with the same "
-        "animal are a pair: they fade away.",
+        "animal are a pair: they fade away. Two different animals stay face up until the "
+        "next card is turned.",
         "When every pair is found a new game starts on its own.",
     ]),
     ("taquin", "The sliding picture", "taquin.html", [
@@ -178,8 +180,9 @@ Nothing is scored, timed or lost: a game that is won simply starts again.</p>
 <img class="shot" src="menu.jpg" alt="The main menu: a picture for each game">
 <h2>Starting</h2>
 <p>A small welcome window opens first. Tick <b>No Music</b> to play without the background
-music (the sounds of the games stay on), click <b>Ok</b> to start, <b>Help</b> to open these
-pages, or <b>Quit</b>. The game then fills the screen.</p>
+music, then click <b>Ok</b> to start; <b>Help</b> opens these pages and <b>Quit</b> closes
+Pikabo. The game then fills the screen. The choice holds until Pikabo is closed; the sounds
+of the games stay on, and the sliding picture and tic-tac-toe keep their quiet tune.</p>
 <p>In the menu, click a picture to start its game. The red <b>Bye</b> button at the bottom
 right ends Pikabo.</p>
 <h2>The games</h2>
