@@ -219,12 +219,13 @@ void BenchMixer(int buffers) {
 
 } // namespace
 
+// With an argument, only the live stream runs, beside that many busy threads.
 int main(int argc, char** argv) {
+    InitDataFolder();
     if (argc > 1) {
         BenchLiveStream(static_cast<unsigned>(std::atoi(argv[1])));
         return 0;
     }
-    InitDataFolder();
     BenchSampleLoading();
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     BenchRefill(0);
