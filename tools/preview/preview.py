@@ -1,10 +1,10 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders the data's pictures to PNG for checking them by eye: the memory board, the block
 game's side columns, how the jigsaw pieces fit (gaps in red, overlaps in blue), each game
 screen put together from the data, and a contact sheet of every picture over a
 checkerboard (so transparency shows).
 
-    python3 tools/preview/preview.py [output folder, default build/preview]
+    tools/preview/preview.py [output folder, default build/preview]
 """
 
 import os
