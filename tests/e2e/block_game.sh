@@ -5,6 +5,9 @@
 source "$(dirname "$0")/lib.sh"
 
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+# CTest hands every test the offscreen video driver of the unit tests; this run needs a window
+# on the Xvfb display.
+unset SDL_VIDEODRIVER
 e2e_start_display
 
 # A press held long enough for the polled button to be seen by at least one frame; the game
