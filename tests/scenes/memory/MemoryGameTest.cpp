@@ -289,9 +289,13 @@ TEST_F(MemoryGameTest, HeldButtonTurnsOneCardOnly) {
     MoveToCard(0);
     input.buttonDown = true;
     Frame();
+    EXPECT_TRUE(g_memoryClick1->IsPlaying() || g_memoryClick2->IsPlaying());
     for (int p = 1; p < kMemoryCardCount; ++p) {
+        g_memoryClick1->Stop();
+        g_memoryClick2->Stop();
         MoveToCard(p);
         Frame(2);
+        EXPECT_FALSE(g_memoryClick1->IsPlaying() || g_memoryClick2->IsPlaying());
     }
     EXPECT_EQ(g_memoryCards[0].state, kCardFaceUp);
     EXPECT_EQ(CountState(kCardFaceUp), 1);
