@@ -14,6 +14,7 @@ namespace {
 // The hold sleeps until this close to its deadline and spins the rest: sleeping ends late
 // by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
 constexpr uint32_t kSpinMargin = 2;
+constexpr int kBackgroundWakeUp = 100;
 
 bool IsInFront() {
     if (g_windowState.alwaysInFront || g_windowState.window == nullptr ||
@@ -43,9 +44,11 @@ void HoldFrame(uint32_t lastFlip, uint32_t minimum) {
 // (SDL_QUIT: a signal, the session closing) ends it early.
 void WaitWhileInBackground() {
     while (!IsInFront()) {
+        // The wait wakes now and then by itself: SDL hands a window the focus only some time
+        // after the window system's notice, when events are next pumped.
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
-            return;
+        if (SDL_WaitEventTimeout(&event, kBackgroundWakeUp) == 0) {
+            continue;
         }
         HandleWindowEvent(event);
         if (event.type == SDL_QUIT) {

@@ -20,14 +20,21 @@ e2e_start_display() {
     for n in $(seq 50 250); do
         [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
         Xvfb ":$n" -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp >/dev/null 2>&1 &
-        E2E_PIDS+=($!)
+        local server=$!
+        E2E_PIDS+=("$server")
         export DISPLAY=":$n"
         local i
         for i in $(seq 100); do
-            xdpyinfo >/dev/null 2>&1 && return 0
+            # Two runs started together may pick the same number: only the one whose server
+            # holds the display's lock may use it, the other one tries the next number.
+            kill -0 "$server" 2>/dev/null || break
+            if xdpyinfo >/dev/null 2>&1; then
+                [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$server" ] && return 0
+                break
+            fi
             sleep 0.05
         done
-        kill "${E2E_PIDS[-1]}" 2>/dev/null || true
+        kill "$server" 2>/dev/null || true
     done
     echo "no Xvfb display could be started" >&2
     return 1
