@@ -1,5 +1,7 @@
 # Shared by the whole-program tests: a private Xvfb at the game's own mode, the game started
-# on it, and helpers to drive and look at it. Source it, then call e2e_start_display.
+# on it, and helpers to drive and look at it. Source it, call e2e_start_display, then
+# e2e_start_game: it answers the start-up dialog and passes the missing-driver page that
+# Xvfb's software OpenGL brings up, so the menu is running when it returns.
 set -euo pipefail
 
 GAME=${1:?usage: script.sh path/to/pikabo}
@@ -48,4 +50,65 @@ e2e_wait_window() {
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"
+}
+
+# Runs the game in the background (extra "NAME=value" arguments go to its environment);
+# its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to GAME_PID.
+E2E_NAME=$(basename "$0" .sh)
+export NO_AT_BRIDGE=1
+e2e_launch() {
+    env "$@" "$GAME" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
+    GAME_PID=$!
+    E2E_PIDS+=("$GAME_PID")
+}
+
+# A press held long enough for a game that polls the button once per frame.
+e2e_click() {
+    xdotool mousemove --sync "$1" "$2"
+    xdotool mousedown 1
+    sleep "${3:-0.2}"
+    xdotool mouseup 1
+}
+
+# Answers the start-up dialog: "ok", "nomusic" (tick "No Music", then Ok), "quit" or "help".
+e2e_answer_dialog() {
+    local id
+    id=$(e2e_wait_window "Welcome to Pikabo")
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    sleep 0.3
+    case "$1" in
+    ok) xdotool key Return ;;
+    nomusic) xdotool key space && sleep 0.2 && xdotool key Return ;;
+    quit) xdotool key Tab Tab && sleep 0.2 && xdotool key Return ;;
+    help) xdotool key Tab Tab Tab && sleep 0.2 && xdotool key Return ;;
+    esac
+}
+
+# Xvfb's OpenGL is a software renderer, so the missing-driver page comes before the menu;
+# a click away from both of its buttons (and from every menu item) continues.
+e2e_pass_driver_page() {
+    e2e_wait_window "^Pikabo$" >/dev/null
+    sleep 1
+    e2e_click 100 100 0.3
+    sleep 0.5
+}
+
+# The usual start: dialog answered with Ok (or $1), driver page passed, menu running.
+e2e_start_game() {
+    e2e_launch "$@"
+    e2e_answer_dialog "${E2E_DIALOG_ANSWER:-ok}"
+    e2e_pass_driver_page
+}
+
+# Waits up to $1 seconds for the game to end; prints its exit status (124 on time-out).
+e2e_wait_exit() {
+    local i
+    for i in $(seq $(( ${1:-10} * 20 ))); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            wait "$GAME_PID" && echo 0 || echo $?
+            return 0
+        fi
+        sleep 0.05
+    done
+    echo 124
 }
