@@ -1,0 +1,183 @@
+// The sound output layer under KAudioTrack: a device shared by the tracks, secondary buffers
+// of signed 16-bit PCM at any rate with one or two channels, and a software mixer that plays
+// them through one SDL audio device. Only SoundOutput.cpp talks to SDL.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The PCM description a buffer is created from; laid out as in a RIFF WAVE "fmt " chunk so
+// that a WAV file's own bytes can serve, whatever their alignment.
+#pragma pack(push, 1)
+struct KWaveFormat {
+    uint16_t formatTag;
+    uint16_t channels;
+    uint32_t samplesPerSec;
+    uint32_t avgBytesPerSec;
+    uint16_t blockAlign;
+    uint16_t bitsPerSample;
+};
+#pragma pack(pop)
+
+constexpr uint16_t kWaveFormatPcm = 1;
+
+// The rate and layout every buffer is mixed to.
+constexpr uint32_t kOutputRate = 44100;
+constexpr uint32_t kOutputChannels = 2;
+// Frames per device callback: small enough that a click is heard within about 25 ms.
+constexpr uint32_t kOutputFrames = 1024;
+
+// Results of KSoundBuffer::Play.
+constexpr int32_t kSoundOk = 0;
+constexpr int32_t kSoundBufferLost = static_cast<int32_t>(0x88780096u);
+constexpr int32_t kSoundFailed = -1;
+
+constexpr uint32_t kPlayLooping = 1;   // Play flag
+constexpr uint32_t kStatusPlaying = 1; // GetStatus bits
+constexpr uint32_t kStatusLooping = 4;
+constexpr uint32_t kLockEntireBuffer = 2; // Lock flag
+
+// Volumes are hundredths of a decibel: 0 is full level, -10000 (or less) is silence.
+constexpr int32_t kVolumeSilent = -10000;
+float VolumeToGain(int32_t hundredths);
+
+// An auto-reset event: Signal wakes one Wait, or the next one.
+class KSoundEvent {
+  public:
+    void Signal();
+    // True when the event was signalled within the time-out; the event is reset.
+    bool Wait(int timeoutMs);
+
+  private:
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool signalled = false;
+};
+
+struct KSoundNotifyPosition {
+    uint32_t offset;
+    KSoundEvent* event;
+};
+
+class KSoundMixer;
+class KSoundBuffer;
+
+// A buffer's notification interface: signals events when the play cursor of a looping
+// buffer passes given byte offsets. Release stops the signalling; after it returns no event
+// is touched any more, so the events may be destroyed.
+class KSoundNotify {
+  public:
+    explicit KSoundNotify(KSoundBuffer& owner) : owner(owner) {}
+    bool SetNotificationPositions(uint32_t count, const KSoundNotifyPosition* positions);
+    void Release();
+
+  private:
+    KSoundBuffer& owner;
+};
+
+// One secondary buffer. Every operation may be called from any thread.
+class KSoundBuffer {
+  public:
+    KSoundBuffer(std::shared_ptr<KSoundMixer> mixer, const KWaveFormat& format, uint32_t bytes,
+                 bool notifiable);
+    KSoundBuffer(const KSoundBuffer&) = delete;
+    KSoundBuffer& operator=(const KSoundBuffer&) = delete;
+
+    // One writable region of the bytes asked for (the whole buffer with kLockEntireBuffer),
+    // holding the current contents; what is written there is heard after Unlock. One lock at
+    // a time.
+    bool Lock(uint32_t offset, uint32_t bytes, uint32_t flags, void** region,
+              uint32_t* regionBytes);
+    void Unlock(void* region, uint32_t regionBytes);
+    int32_t Play(uint32_t flags);
+    void Stop();
+    bool SetCurrentPosition(uint32_t offset);
+    uint32_t GetCurrentPosition();
+    void SetVolume(int32_t hundredths);
+    int32_t GetVolume();
+    bool GetStatus(uint32_t* status);
+    // Brings back the memory of a lost buffer (its contents must be written again).
+    bool Restore();
+    // The notification interface of a buffer created notifiable, else null.
+    KSoundNotify* QueryNotify();
+    // Stops the buffer, takes it out of the mix and frees it.
+    void Release();
+
+    // Test seam: the buffer loses its memory, as a sound card may take it back; Play then
+    // reports kSoundBufferLost and Lock fails until Restore.
+    void Lose();
+
+    uint32_t Bytes() const { return static_cast<uint32_t>(pcm.size()); }
+
+  private:
+    friend class KSoundMixer;
+    friend class KSoundNotify;
+    ~KSoundBuffer() = default;
+
+    // Adds this buffer's next frames to a stereo accumulator; mixer lock held.
+    void MixInto(float* accumulator, uint32_t frames);
+    void SignalPassedPositions(uint64_t startFrame, uint64_t advancedFrames);
+
+    std::shared_ptr<KSoundMixer> mixer;
+    KWaveFormat format;
+    uint32_t frameCount;
+    uint64_t step; // source frames per output frame, 32.32 fixed point
+    std::vector<uint8_t> pcm;
+    std::vector<uint8_t> staging;
+    uint32_t stagingOffset = 0;
+    bool locked = false;
+    bool lost = false;
+    bool playing = false;
+    bool looping = false;
+    uint64_t position = 0; // source frames, 32.32 fixed point
+    int32_t volume = 0;
+    float gain = 1.0f;
+    bool notifiable;
+    std::unique_ptr<KSoundNotify> notify;
+    std::vector<KSoundNotifyPosition> positions;
+};
+
+// Sums every playing buffer into the device's stereo stream. Usable without any device.
+class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
+  public:
+    explicit KSoundMixer(uint32_t outputRate = kOutputRate) : outputRate(outputRate) {}
+
+    // Null when the format or the size is not one a buffer can hold.
+    KSoundBuffer* CreateBuffer(const KWaveFormat* format, uint32_t bytes, bool notifiable);
+    // Mixes the next frames of every playing buffer into interleaved stereo, clipped.
+    void Mix(int16_t* out, uint32_t frames);
+
+    uint32_t OutputRate() const { return outputRate; }
+
+  private:
+    friend class KSoundBuffer;
+    friend class KSoundNotify;
+
+    std::mutex mutex;
+    uint32_t outputRate;
+    std::vector<KSoundBuffer*> buffers;
+    std::vector<float> accumulator;
+};
+
+// The device the tracks share: one SDL audio device fed by a mixer.
+class KSoundDevice {
+  public:
+    // Null when there is no audio device, or SDL cannot open one.
+    static KSoundDevice* Create();
+    KSoundDevice(const KSoundDevice&) = delete;
+    KSoundDevice& operator=(const KSoundDevice&) = delete;
+
+    KSoundBuffer* CreateSoundBuffer(const KWaveFormat* format, uint32_t bytes, bool notifiable);
+    // Closes the device; buffers still alive stay valid but are heard no more.
+    void Release();
+
+  private:
+    KSoundDevice() = default;
+    ~KSoundDevice() = default;
+
+    std::shared_ptr<KSoundMixer> mixer;
+    uint32_t deviceId = 0;
+};

@@ -1,0 +1,277 @@
+// Streamed music: the compressed file held in memory, decoded 16 KiB at a time by a feeding
+// thread into whichever half of a 32 KiB looping ring has just been played.
+#include "audio/KAudioTrack.h"
+#include "platform/ErrorBox.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/resource.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace {
+
+constexpr uint32_t kRingBytes = 32768;
+constexpr uint32_t kHalfBytes = 16384;
+constexpr int kWaitMs = 50;
+
+// Refills must beat the play cursor, so the feeder asks for a slightly better share of the
+// processor; where that is not allowed it runs at the normal priority.
+void RaiseOwnPriority() {
+    pid_t self = gettid();
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
+    if (errno == 0) {
+        setpriority(PRIO_PROCESS, static_cast<id_t>(self), nice - 1);
+    }
+}
+
+int32_t MusicVolume() {
+    return std::atomic_ref<int32_t>(g_musicVolume).load();
+}
+
+} // namespace
+
+bool KAudioTrack::LoadStream(const char* path) {
+    isMusic = true;
+    StopStreamThread();
+    Unload();
+    if (ReadWholeFile(path) == 0) {
+        return false;
+    }
+    ov_callbacks callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
+    bool opened = ov_open_callbacks(this, &decoder, nullptr, 0, callbacks) == 0;
+    vorbis_info* info = opened ? ov_info(&decoder, -1) : nullptr;
+    if (info == nullptr) {
+        if (opened) {
+            ov_clear(&decoder);
+        }
+        ShowMessageBox("error", "error could not detect ogg file");
+        return false;
+    }
+    streamFormat.formatTag = kWaveFormatPcm;
+    streamFormat.channels = static_cast<uint16_t>(info->channels);
+    streamFormat.samplesPerSec = static_cast<uint32_t>(info->rate);
+    streamFormat.avgBytesPerSec = static_cast<uint32_t>(info->rate * info->channels * 2);
+    streamFormat.blockAlign = static_cast<uint16_t>(info->channels * 2);
+    streamFormat.bitsPerSample = 16;
+    format = &streamFormat;
+    decoderOpen = true;
+    KSoundBuffer* ring = CreateBuffer(kRingBytes, true);
+    if (ring == nullptr) {
+        return false;
+    }
+    endReached = false;
+    ov_time_seek(&decoder, 0.0);
+    ring->SetCurrentPosition(0);
+    return true;
+}
+
+void KAudioTrack::PlayStream(bool loopMusic) {
+    StopStreamThread();
+    KSoundBuffer* ring = buffer;
+    if (ring == nullptr || !decoderOpen) {
+        return;
+    }
+    ov_time_seek(&decoder, 0.0);
+    ring->Stop();
+    ring->SetCurrentPosition(0);
+    // Set before the thread starts, so that its first refill already sees them.
+    endReached = false;
+    loop = loopMusic ? 1 : 0;
+    StartStreamThread();
+    if (ring->Play(kPlayLooping) == kSoundBufferLost) {
+        RestoreBuffer();
+    }
+    SetVolume(volume);
+}
+
+bool KAudioTrack::StartStreamThread() {
+    ready = false;
+    KSoundBuffer* ring = buffer;
+    if (ring == nullptr) {
+        return false;
+    }
+    ring->Stop();
+    try {
+        thread = std::thread(StreamThreadMain, this);
+    } catch (const std::system_error&) {
+        return false;
+    }
+    while (!ready) {
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+// A cooperative hand-shake: the thread is asked to end and waited for, and only then is
+// anything it used released.
+void KAudioTrack::StopStreamThread() {
+    ready = false;
+    if (thread.joinable()) {
+        if (KSoundBuffer* ring = buffer) {
+            ring->Stop();
+            ring->SetCurrentPosition(0);
+        }
+        stopRequest = true;
+        thread.join();
+        if (notify != nullptr) {
+            notify->Release();
+            notify = nullptr;
+        }
+        halfEvents[0].reset();
+        halfEvents[1].reset();
+    }
+}
+
+bool KAudioTrack::SetUpNotifications() {
+    KSoundBuffer* ring = buffer;
+    notify = ring != nullptr ? ring->QueryNotify() : nullptr;
+    if (notify == nullptr) {
+        return false;
+    }
+    halfEvents[0] = std::make_unique<KSoundEvent>();
+    halfEvents[1] = std::make_unique<KSoundEvent>();
+    KSoundNotifyPosition positions[2] = {{0, halfEvents[0].get()},
+                                         {kHalfBytes, halfEvents[1].get()}};
+    return notify->SetNotificationPositions(2, positions);
+}
+
+void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
+    int32_t seenVolume = -1;
+    RaiseOwnPriority();
+    if (!track->SetUpNotifications()) {
+        track->ready = true;
+        return;
+    }
+    track->stopRequest = false;
+    track->ready = true;
+    for (;;) {
+        // A change of the global music volume reaches the playing stream from here.
+        if (MusicVolume() != seenVolume) {
+            seenVolume = MusicVolume();
+            track->SetVolume(track->volume);
+        }
+        // The cursor passed offset 0: the second half has just been played.
+        if (track->halfEvents[0]->Wait(kWaitMs)) {
+            track->RefillHalf(1);
+            std::this_thread::yield();
+        }
+        if (track->halfEvents[1]->Wait(kWaitMs)) {
+            track->RefillHalf(0);
+            std::this_thread::yield();
+        }
+        if (track->buffer == nullptr || track->stopRequest) {
+            return;
+        }
+        std::this_thread::yield();
+    }
+}
+
+void KAudioTrack::RefillHalf(uint32_t half) {
+    KSoundBuffer* ring = buffer;
+    if (ring == nullptr) {
+        return;
+    }
+    void* region = nullptr;
+    uint32_t regionBytes = 0;
+    if (!ring->Lock(half * kHalfBytes, kHalfBytes, 0, &region, &regionBytes)) {
+        ring->Restore();
+        return;
+    }
+    auto* bytes = static_cast<char*>(region);
+    std::memset(bytes, 0, regionBytes);
+    long last = 0;
+    if (!endReached) {
+        uint32_t filled = 0;
+        int section = 0;
+        while (filled < regionBytes) {
+            last = ov_read(&decoder, bytes + filled, static_cast<int>(regionBytes - filled), 0, 2,
+                           1, &section);
+            if (last <= 0) {
+                // Out of music (or a broken stretch of it): start over, or fall silent.
+                if (loop) {
+                    ov_time_seek(&decoder, 0.0);
+                    endReached = false;
+                } else {
+                    endReached = true;
+                }
+                break;
+            }
+            filled += static_cast<uint32_t>(last);
+        }
+    }
+    if (last < 0) {
+        std::memset(bytes, 0, regionBytes);
+    }
+    ring->Unlock(region, regionBytes);
+    if (endReached) {
+        RewindStream();
+    }
+}
+
+void KAudioTrack::RewindStream() {
+    KSoundBuffer* ring = buffer;
+    if (ring == nullptr) {
+        return;
+    }
+    ring->Stop();
+    FillSilence(kRingBytes);
+    ov_time_seek(&decoder, 0.0);
+    ring->SetCurrentPosition(0);
+}
+
+size_t KAudioTrack::MemoryRead(void* destination, size_t size, size_t count, void* source) {
+    auto* track = static_cast<KAudioTrack*>(source);
+    uint64_t bytes = static_cast<uint64_t>(size) * count;
+    if (track == nullptr || bytes > INT32_MAX) {
+        return static_cast<size_t>(-1);
+    }
+    // The end is reported once; the read after it starts from the beginning again.
+    if (track->readPos >= track->fileSize) {
+        track->readPos = 0;
+        return 0;
+    }
+    uint32_t n = std::min(static_cast<uint32_t>(bytes), track->fileSize - track->readPos);
+    std::memcpy(destination, track->ownedBytes + track->readPos, n);
+    track->readPos += n;
+    return n;
+}
+
+int KAudioTrack::MemorySeek(void* source, ogg_int64_t offset, int origin) {
+    auto* track = static_cast<KAudioTrack*>(source);
+    if (track == nullptr) {
+        return -1;
+    }
+    auto low = static_cast<uint32_t>(offset);
+    switch (origin) {
+    case SEEK_SET:
+        track->readPos = low;
+        break;
+    case SEEK_CUR:
+        track->readPos += low;
+        break;
+    case SEEK_END:
+        track->readPos = track->fileSize + low;
+        break;
+    default:
+        track->readPos = track->fileSize;
+        break;
+    }
+    // Unsigned, so a position before the start lands at the end as well.
+    if (track->readPos >= track->fileSize) {
+        track->readPos = track->fileSize;
+    }
+    return 0;
+}
+
+// The file's bytes belong to the track, which frees them in Unload.
+int KAudioTrack::MemoryClose(void*) {
+    return -1;
+}
+
+long KAudioTrack::MemoryTell(void* source) {
+    auto* track = static_cast<KAudioTrack*>(source);
+    return track != nullptr ? static_cast<long>(track->readPos) : -1;
+}
