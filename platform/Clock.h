@@ -13,3 +13,11 @@ uint32_t GetPreciseTime();
 using KClockSource = uint32_t (*)();
 void SetTickSource(KClockSource source);
 void SetPreciseTimeSource(KClockSource source);
+
+// Reads the high-resolution counter's frequency (the window and the data folder set-up do it).
+void ReadCounterFrequency();
+// Sleeps for about the given time; the frame hold sleeps through it before its final spin.
+void SleepMilliseconds(uint32_t milliseconds);
+// Test seam: replaces the sleep (null restores the real one).
+using KSleeper = void (*)(uint32_t milliseconds);
+void SetSleeper(KSleeper sleeper);

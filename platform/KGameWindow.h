@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class KGameWindow {
-public:
+  public:
     // Clears the quit flag and the saved display mode, reads the counter frequency.
     KGameWindow();
     // Releases the context and the display mode and sets the quit flag; the window itself
@@ -37,3 +37,9 @@ public:
 
 // Takes at most one pending window message and handles it.
 void PumpMessages();
+
+// The minimum frame time in milliseconds (14); 0 turns the hold and the swap interval off.
+extern uint32_t g_minFrameTime;
+
+// True when the OpenGL vendor or renderer string names a software renderer (any case).
+bool IsSoftwareRenderer(const char* vendor, const char* renderer);

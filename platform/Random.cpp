@@ -10,4 +10,6 @@ int RandomInt() {
     return static_cast<int>((g_randomState >> 16) & 0x7FFF);
 }
 
-void SeedRandom(uint32_t seed) { g_randomState = seed; }
+void SeedRandom(uint32_t seed) {
+    g_randomState = seed;
+}

@@ -1,3 +1,86 @@
 #include "shell/Application.h"
 
-int RunPikabo() { return 0; }
+#include "graphics/KGraphic.h"
+#include "platform/ErrorBox.h"
+#include "platform/Input.h"
+#include "platform/KGameWindow.h"
+#include "scenes/blocks/BlockGame.h"
+#include "scenes/memory/MemoryGame.h"
+#include "scenes/menu/MainMenu.h"
+#include "scenes/music/MusicGame.h"
+#include "scenes/slide/SlideGame.h"
+#include "shell/MissingDriverPage.h"
+#include "shell/Pointer.h"
+#include "shell/Scene.h"
+#include "shell/StartupDialog.h"
+
+#include <memory>
+
+namespace {
+
+// Kept for the whole run. Its destruction at the end of the process gives the desktop its
+// display mode back, also on the early exits of the start-up.
+std::unique_ptr<KGameWindow> g_gameWindow;
+
+// Returns false when the program must end without playing.
+bool StartUp() {
+    if (!ShowStartupDialog()) {
+        return false;
+    }
+    g_gameWindow = std::make_unique<KGameWindow>();
+    const bool created = g_gameWindow->CreateGameWindow(640, 480, 16, false, "Pikabo");
+    KGameWindow::SetTextureRectangle(false);
+    if (!created) {
+        ReportError("CreateGameWindow problem", "Impossible to start game");
+        return false;
+    }
+    KGraphic::SetTextureFiltering(true);
+    if (!KGameWindow::IsHardwareAccelerated() && ShowMissingDriverPage()) {
+        g_gameWindow.reset();
+        return false;
+    }
+    KGraphic::SetClearColor(0, 0, 0, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    HidePointer();
+    if (!LoadPointer()) {
+        ShowMessageBox(nullptr, "MouseCursor missing");
+        return false;
+    }
+    KGraphic::ResetView();
+    StartMainMenu();
+    return true;
+}
+
+// Every pass runs whole: the quit flag is tested after the flip.
+void RunMainLoop() {
+    do {
+        if (g_frameRoutine != nullptr) {
+            g_frameRoutine();
+        }
+        KGraphic::ResetView();
+        DrawPointer();
+        KGameWindow::FlipFrame(true);
+    } while (!KGameWindow::IsQuitRequested());
+}
+
+// The menu frees itself before it quits; the taquin and the tic-tac-toe leave their objects
+// to the end of the process.
+void ShutDown() {
+    EndBlockGame();
+    EndMemoryGame();
+    EndSlideGame();
+    EndMusicGame();
+    ShowPointer();
+    FreePointer();
+}
+
+} // namespace
+
+int RunPikabo() {
+    if (!StartUp()) {
+        return 0;
+    }
+    RunMainLoop();
+    ShutDown();
+    return 0;
+}

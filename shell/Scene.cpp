@@ -7,4 +7,6 @@ KFrameRoutine g_frameRoutine = nullptr;
 uint8_t g_musicEnabled = 1;
 std::unique_ptr<KAudioTrack> g_musicTrack;
 
-void ReturnToMainMenu() { StartMainMenu(); }
+void ReturnToMainMenu() {
+    StartMainMenu();
+}

@@ -1,3 +1,5 @@
 #include "shell/Application.h"
 
-int main() { return RunPikabo(); }
+int main() {
+    return RunPikabo();
+}

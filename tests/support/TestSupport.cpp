@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<KRecordedMessage> g_recordedMessages;

@@ -1,0 +1,177 @@
+#include "platform/Clock.h"
+#include "platform/FrameFit.h"
+#include "platform/KGameWindow.h"
+#include "platform/WindowState.h"
+
+#include <GL/gl.h>
+#include <SDL.h>
+
+uint32_t g_minFrameTime = 14;
+KWindowState g_windowState;
+
+namespace {
+
+// The hold sleeps until this close to its deadline and spins the rest: sleeping ends late
+// by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
+constexpr uint32_t kSpinMargin = 2;
+
+bool IsInFront() {
+    if (g_windowState.alwaysInFront || g_windowState.window == nullptr) {
+        return true;
+    }
+    const Uint32 flags = SDL_GetWindowFlags(g_windowState.window);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+}
+
+// Never ends earlier than minimum after lastFlip, measured on the same clock.
+void HoldFrame(uint32_t lastFlip, uint32_t minimum) {
+    for (;;) {
+        const uint32_t elapsed = GetPreciseTime() - lastFlip;
+        if (elapsed >= minimum) {
+            return;
+        }
+        const uint32_t left = minimum - elapsed;
+        if (left > kSpinMargin) {
+            SleepMilliseconds(left - kSpinMargin);
+        }
+    }
+}
+
+// The game stands still while another window is in front. Window messages still arrive; a
+// close request sets the quit flag but the wait goes on, as only the end of the session
+// (SDL_QUIT: a signal, the session closing) ends it early.
+void WaitWhileInBackground() {
+    while (!IsInFront()) {
+        SDL_Event event;
+        if (SDL_WaitEvent(&event) == 0) {
+            return;
+        }
+        HandleWindowEvent(event);
+        if (event.type == SDL_QUIT) {
+            return;
+        }
+    }
+}
+
+// With a letterboxed frame the bars lie outside every drawing; they are cleared after each
+// swap so whatever the new back buffer held never shows there.
+void ClearBars() {
+    SDL_Window* window = g_windowState.window;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    const KFrameFit fit =
+        FitFrame(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
+    if (fit.width == width && fit.height == height) {
+        return;
+    }
+    GLfloat saved[4] = {};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    if (fit.width < width) {
+        glScissor(0, 0, fit.x, height);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(fit.x + fit.width, 0, width - fit.x - fit.width, height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    if (fit.height < height) {
+        glScissor(0, 0, width, fit.y);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, fit.y + fit.height, width, height - fit.y - fit.height);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(saved[0], saved[1], saved[2], saved[3]);
+}
+
+} // namespace
+
+void UpdateFrameViewport() {
+    if (g_windowState.window == nullptr || g_windowState.context == nullptr) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(g_windowState.window, &width, &height);
+    const KFrameFit fit =
+        FitFrame(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
+    // OpenGL counts rows from the bottom.
+    glViewport(fit.x, height - fit.y - fit.height, fit.width, fit.height);
+}
+
+void HandleWindowEvent(const SDL_Event& event) {
+    if (event.type == SDL_QUIT) {
+        g_windowState.quitRequested = true;
+        return;
+    }
+    if (event.type != SDL_WINDOWEVENT) {
+        return;
+    }
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        g_windowState.quitRequested = true;
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        UpdateFrameViewport();
+        break;
+    default:
+        break;
+    }
+}
+
+void PumpMessages() {
+    if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
+        return;
+    }
+    SDL_Event event;
+    if (SDL_PollEvent(&event) != 0) {
+        HandleWindowEvent(event);
+    }
+}
+
+void KGameWindow::FlipFrame(bool waitWhileInactive) {
+    const uint32_t now = GetPreciseTime();
+    SDL_Window* window = g_windowState.window;
+    if (window != nullptr && g_windowState.context != nullptr) {
+        if (g_minFrameTime != 0 && g_windowState.swapControl && SDL_GL_GetSwapInterval() != 1) {
+            SDL_GL_SetSwapInterval(1);
+        }
+        SDL_GL_SwapWindow(window);
+        ClearBars();
+    }
+    PumpMessages();
+    if (g_minFrameTime != 0 && now - g_windowState.lastFlipTime <= g_minFrameTime) {
+        HoldFrame(g_windowState.lastFlipTime, g_minFrameTime);
+    }
+    g_windowState.lastFlipTime = GetPreciseTime();
+    if (waitWhileInactive) {
+        WaitWhileInBackground();
+    }
+}
+
+bool KGameWindow::IsQuitRequested() {
+    return g_windowState.quitRequested;
+}
+
+void KGameWindow::RequestQuit() {
+    g_windowState.quitRequested = true;
+    if (SDL_WasInit(SDL_INIT_EVENTS) != 0) {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+}
+
+bool KGameWindow::IsHardwareAccelerated() {
+    return g_windowState.hardwareAccelerated;
+}
+bool KGameWindow::HasTextureRectangle() {
+    return g_windowState.textureRectangle;
+}
+void KGameWindow::SetTextureRectangle(bool enabled) {
+    g_windowState.textureRectangle = enabled;
+}
+void* KGameWindow::GetWindowHandle() {
+    return g_windowState.window;
+}

@@ -1,0 +1,7 @@
+// The keyboard scancodes (SDL_Scancode values) each key index of g_keyTable answers to.
+#pragma once
+
+#include <cstdint>
+
+// Fills up to two scancodes and returns how many; 0 for an index outside the table.
+int KeyScancodes(uint8_t keyIndex, int scancodes[2]);

@@ -1,0 +1,28 @@
+// State of the one game window shared by the window set-up, the frame flip and the input
+// code (inside the platform layer only).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+struct KWindowState {
+    SDL_Window* window = nullptr;
+    void* context = nullptr;
+    bool quitRequested = false;
+    bool hardwareAccelerated = false;
+    bool swapControl = false;
+    bool textureRectangle = false;
+    // Video drivers without a window manager (offscreen, dummy) never give focus.
+    bool alwaysInFront = false;
+    // The game's frame in pixels; the window may be larger (letterboxed desktop full screen).
+    int frameWidth = 640;
+    int frameHeight = 480;
+    uint32_t lastFlipTime = 0;
+};
+extern KWindowState g_windowState;
+
+// Sets the OpenGL viewport to the frame's place in the window's drawable area.
+void UpdateFrameViewport();
+// Handles one event taken from the queue.
+void HandleWindowEvent(const SDL_Event& event);

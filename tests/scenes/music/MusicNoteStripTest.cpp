@@ -1,0 +1,113 @@
+// Where the pieces of the note strip land, and what the frame puts on the screen.
+#include "tests/scenes/music/MusicTestFixture.h"
+
+#include "graphics/KGraphic.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+using Layout = std::vector<std::pair<int, int>>; // position, x
+
+Layout LayoutFor(int16_t answerCount, int16_t slide) {
+    int16_t saved = g_musicAnswerCount;
+    g_musicAnswerCount = answerCount;
+    MusicStripPiece pieces[kMusicStripCapacity];
+    int count = LayoutNoteStrip(slide, pieces, kMusicStripCapacity);
+    g_musicAnswerCount = saved;
+    Layout layout;
+    for (int i = 0; i < count; ++i) {
+        layout.emplace_back(pieces[i].position, pieces[i].x);
+    }
+    return layout;
+}
+
+struct StripCase {
+    int16_t answerCount;
+    Layout expected;
+};
+
+class NoteStripLayout : public ::testing::TestWithParam<StripCase> {};
+
+TEST_P(NoteStripLayout, CentresTheNextPieceAndFillsBothSides) {
+    EXPECT_EQ(LayoutFor(GetParam().answerCount, 0), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MusicGame, NoteStripLayout,
+    ::testing::Values(
+        // The first stage: the pulsing piece in the middle, cards to the right edge.
+        StripCase{0, {{0, 252}, {1, 370}, {2, 451}, {3, 568}}},
+        // Every piece before the middle one is drawn, the one past the left edge included.
+        StripCase{5,
+                  {{5, 271},
+                   {6, 352},
+                   {7, 469},
+                   {8, 545},
+                   {4, 153},
+                   {3, 77},
+                   {2, -40},
+                   {1, -121},
+                   {0, -239}}},
+        // Far into a sequence the left side stops at the first piece beyond x = -136.
+        StripCase{
+            10,
+            {{10, 252}, {11, 369}, {12, 445}, {13, 563}, {9, 171}, {8, 53}, {7, -23}, {6, -140}}}));
+
+TEST(NoteStripSlide, ShiftsEveryPieceByTwiceTheOffset) {
+    for (int16_t count : {int16_t{0}, int16_t{5}, int16_t{10}}) {
+        Layout rest = LayoutFor(count, 0);
+        Layout shifted = LayoutFor(count, 23);
+        // The edge tests see the offset too, so the outermost piece may come or go.
+        ASSERT_GE(shifted.size() + 1, rest.size());
+        for (size_t i = 0; i < std::min(rest.size(), shifted.size()); ++i) {
+            EXPECT_EQ(shifted[i].first, rest[i].first);
+            EXPECT_EQ(shifted[i].second, rest[i].second + 46);
+        }
+    }
+}
+
+TEST(NoteStripSlide, OffsetCountsOnceInTheEdgeTests) {
+    // At rest piece 6 of a ten-note strip ends the left side at x = -140; pushed right by an
+    // offset of 2 its layout x is -138, still beyond the edge, so piece 5 stays off.
+    Layout shifted = LayoutFor(10, 2);
+    EXPECT_EQ(shifted.back(), (std::pair<int, int>{6, -136}));
+    // An offset of 4 brings piece 6 to a layout x of -136, so piece 5 is drawn too.
+    EXPECT_EQ(LayoutFor(10, 4).back(), (std::pair<int, int>{5, -213}));
+}
+
+TEST(NoteStripLayoutBounds, NeverWritesPastTheGivenCapacity) {
+    g_musicAnswerCount = 200;
+    MusicStripPiece pieces[3];
+    EXPECT_EQ(LayoutNoteStrip(0, pieces, 3), 3);
+    g_musicAnswerCount = 0;
+}
+
+class MusicScreen : public MusicGameTest {};
+
+// The turned tiled background is larger than the screen at every angle, so no scene needs
+// to clear it.
+TEST_F(MusicScreen, BackgroundCoversTheScreenAtAnyAngle) {
+    if (!g_musicBackground || g_musicBackground->GetWidth() == 0) {
+        GTEST_SKIP() << "no background picture in the data folder";
+    }
+    SilenceSounds();
+    for (float angle : {0.0f, 44.9f, 133.0f, 271.5f}) {
+        KGraphic::SetClearColor(1, 0, 1, 1);
+        KGraphic::SetWorldView(0, 0, 0, 1, true);
+        g_musicScene.backgroundAngle = angle;
+        Frame();
+        std::vector<unsigned char> pixels = gl.ReadPixels();
+        int magenta = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4) {
+            if (pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255) {
+                ++magenta;
+            }
+        }
+        EXPECT_EQ(magenta, 0) << "angle " << angle;
+    }
+    KGraphic::SetClearColor(0, 0, 0, 1);
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// Drives the music game frame by frame with scripted input and a tick count of the test's own.
+#pragma once
+
+#include "scenes/music/MusicGame.h"
+#include "scenes/music/MusicGameState.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/Input.h"
+
+#include <memory>
+#include <vector>
+
+class MusicGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // One pass of the main loop as far as the scene is concerned.
+    void Frame();
+    // Runs frames until the state is reached; false when it is not within maxFrames.
+    bool RunUntilState(uint8_t state, int maxFrames = 2000);
+    // Presses the button over the middle of the animal's click box for one frame.
+    void ClickAnimal(int animal);
+    void PressAt(int x, int y);
+    void Release();
+    // Replaces every sound of the scene by an empty track: the game as it runs without sound.
+    void SilenceSounds();
+    // The player's turn of a fresh stage with this sequence.
+    void StartTurnWith(const std::vector<uint8_t>& notes);
+
+    KOffscreenGl gl;
+    KInputSnapshot input;
+};
+
+// The tick count seen by the scene's generator.
+extern uint32_t g_testTicks;
+// A tick count whose first random number after seeding draws this animal.
+uint32_t TicksDrawing(int animal);
+int SequenceLength();
+std::vector<uint8_t> SequenceNotes();
+// The animal that started its call in the last frame (fresh growth from rest), or -1.
+int FreshlyPlayedAnimal();
