@@ -140,6 +140,18 @@ gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
     }
 }
 
+// Draws the button Return presses with the toolkit's default-button look.
+void ShowDefaultButton(KDialogWindow* d) {
+    const int16_t id = DefaultButtonId(d);
+    for (const KControlWidget& c : d->controls) {
+        if (c.control->id == id) {
+            gtk_widget_set_can_default(c.widget, TRUE);
+            gtk_widget_grab_default(c.widget);
+            return;
+        }
+    }
+}
+
 GtkWidget* MakePicture(const KDialogPicture& picture) {
     GtkWidget* frame = gtk_frame_new(nullptr);
     gtk_frame_set_shadow_type(GTK_FRAME(frame), GTK_SHADOW_IN);
@@ -231,6 +243,7 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
     proc(&d, KDialogEvent::Init, -1);
     if (!d.ended) {
         gtk_widget_show_all(d.window);
+        ShowDefaultButton(&d);
         if (!d.tabStops.empty()) {
             gtk_widget_grab_focus(d.tabStops.front());
         }
