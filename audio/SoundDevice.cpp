@@ -41,6 +41,12 @@ KSoundDevice* KSoundDevice::Create() {
     return device;
 }
 
+KSoundDevice* KSoundDevice::CreateOnMixer(std::shared_ptr<KSoundMixer> mixer) {
+    auto* device = new KSoundDevice();
+    device->mixer = std::move(mixer);
+    return device;
+}
+
 KSoundBuffer* KSoundDevice::CreateSoundBuffer(const KWaveFormat* format, uint32_t bytes,
                                               bool notifiable) {
     return mixer->CreateBuffer(format, bytes, notifiable);
@@ -48,7 +54,9 @@ KSoundBuffer* KSoundDevice::CreateSoundBuffer(const KWaveFormat* format, uint32_
 
 void KSoundDevice::Release() {
     // Closing waits for a running callback to finish, so the mixer is not in use after it.
-    SDL_CloseAudioDevice(deviceId);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (deviceId != 0) {
+        SDL_CloseAudioDevice(deviceId);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     delete this;
 }

@@ -111,6 +111,7 @@ class KSoundBuffer {
     void Lose();
 
     uint32_t Bytes() const { return static_cast<uint32_t>(pcm.size()); }
+    const KWaveFormat& Format() const { return format; }
 
   private:
     friend class KSoundMixer;
@@ -167,6 +168,8 @@ class KSoundDevice {
   public:
     // Null when there is no audio device, or SDL cannot open one.
     static KSoundDevice* Create();
+    // Test seam: a device with no SDL device behind it, whose mixer the caller runs.
+    static KSoundDevice* CreateOnMixer(std::shared_ptr<KSoundMixer> mixer);
     KSoundDevice(const KSoundDevice&) = delete;
     KSoundDevice& operator=(const KSoundDevice&) = delete;
 

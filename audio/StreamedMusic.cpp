@@ -139,13 +139,16 @@ bool KAudioTrack::SetUpNotifications() {
 }
 
 void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
-    int32_t seenVolume = -1;
     RaiseOwnPriority();
     if (!track->SetUpNotifications()) {
         track->ready = true;
         return;
     }
     track->stopRequest = false;
+    // The first volume is applied before the thread reports ready, so that a SetVolume the
+    // caller makes right after PlayStream is never overtaken by it.
+    int32_t seenVolume = MusicVolume();
+    track->SetVolume(track->volume);
     track->ready = true;
     for (;;) {
         // A change of the global music volume reaches the playing stream from here.

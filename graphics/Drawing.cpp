@@ -115,7 +115,7 @@ void KGraphic::BlitTiled(int16_t x, int16_t y, int16_t width, int16_t height, fl
     glBindTexture(target, textureName);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslatef(x + hw, (g_screenHeight - y) - hh, 0);
+    glTranslatef(x + hw, FlipY(y) - hh, 0);
     glRotatef(angle, 0, 0, 1);
     // The rectangle target addresses texels and cannot wrap, so it shows one copy.
     const float s = target == GL_TEXTURE_2D ? repeat : textureWidth;

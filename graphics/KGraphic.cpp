@@ -120,8 +120,11 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
         return false;
     }
     SetTextureFiltering(g_linearFiltering);
-    glTexParameteri(newTarget, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(newTarget, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    // BlitTiled relies on the repeat; rectangle textures cannot repeat and refuse the mode.
+    if (newTarget == GL_TEXTURE_2D) {
+        glTexParameteri(newTarget, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(newTarget, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
 
     textureName = name;
     target = newTarget;

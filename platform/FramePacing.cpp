@@ -16,7 +16,8 @@ namespace {
 constexpr uint32_t kSpinMargin = 2;
 
 bool IsInFront() {
-    if (g_windowState.alwaysInFront || g_windowState.window == nullptr) {
+    if (g_windowState.alwaysInFront || g_windowState.window == nullptr ||
+        g_windowState.windowGone) {
         return true;
     }
     const Uint32 flags = SDL_GetWindowFlags(g_windowState.window);
@@ -88,7 +89,8 @@ void ClearBars() {
 } // namespace
 
 void UpdateFrameViewport() {
-    if (g_windowState.window == nullptr || g_windowState.context == nullptr) {
+    if (g_windowState.window == nullptr || g_windowState.context == nullptr ||
+        g_windowState.windowGone) {
         return;
     }
     int width = 0;
@@ -133,7 +135,12 @@ void PumpMessages() {
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
     const uint32_t now = GetPreciseTime();
     SDL_Window* window = g_windowState.window;
-    if (window != nullptr && g_windowState.context != nullptr) {
+    if (window != nullptr) {
+        // Takes in what the window system has sent, so a destroyed window is known before
+        // the swap would draw into it; the queue still gives one message per frame.
+        SDL_PumpEvents();
+    }
+    if (window != nullptr && g_windowState.context != nullptr && !g_windowState.windowGone) {
         if (g_minFrameTime != 0 && g_windowState.swapControl && SDL_GL_GetSwapInterval() != 1) {
             SDL_GL_SetSwapInterval(1);
         }

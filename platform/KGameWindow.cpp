@@ -215,6 +215,7 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
     IgnoreInputEvents();
+    WatchWindowDestruction(window);
     InitInput(window);
     if (!CreateGLContext()) {
         return false;
@@ -248,7 +249,7 @@ bool KGameWindow::SetDisplayMode(int16_t width, int16_t height, int16_t bitsPerP
 
 void KGameWindow::RestoreDisplayMode() {
     SDL_Window* window = g_windowState.window;
-    if (window == nullptr) {
+    if (window == nullptr || g_windowState.windowGone) {
         return;
     }
     // Leaving the mode-changing full screen puts the desktop's mode back.

@@ -10,6 +10,8 @@ struct KWindowState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool quitRequested = false;
+    // The window was destroyed from outside: nothing may be drawn into it any more.
+    bool windowGone = false;
     bool hardwareAccelerated = false;
     bool swapControl = false;
     bool textureRectangle = false;
@@ -24,5 +26,7 @@ extern KWindowState g_windowState;
 
 // Sets the OpenGL viewport to the frame's place in the window's drawable area.
 void UpdateFrameViewport();
+// Sets the quit flag when the window is destroyed from outside the game.
+void WatchWindowDestruction(SDL_Window* window);
 // Handles one event taken from the queue.
 void HandleWindowEvent(const SDL_Event& event);

@@ -1,7 +1,169 @@
 #include "scenes/menu/MainMenu.h"
 
-void StartMainMenu() {
+#include "audio/KAudioTrack.h"
+#include "graphics/KGraphic.h"
+#include "platform/Input.h"
+#include "platform/KGameWindow.h"
+#include "platform/Paths.h"
+#include "scenes/blocks/BlockGame.h"
+#include "scenes/memory/MemoryGame.h"
+#include "scenes/menu/MainMenuState.h"
+#include "scenes/music/MusicGame.h"
+#include "scenes/slide/SlideGame.h"
+#include "scenes/taquin/Taquin.h"
+#include "scenes/tictactoe/TicTacToe.h"
+#include "shell/Scene.h"
 
+#include <cmath>
+
+const KMenuRect g_mainMenuItems[kMainMenuItemCount] = {
+    {300, 19, 450, 140},  // slide game
+    {455, 6, 602, 153},   // music game
+    {205, 142, 420, 300}, // memory game
+    {430, 155, 630, 275}, // block game
+    {551, 420, 635, 475}, // quit
+    {290, 300, 450, 440}, // taquin
+    {455, 280, 602, 430}, // tic-tac-toe
+};
+
+KMainMenuAnimation g_mainMenuAnimation;
+bool g_mainMenuWaitForRelease = false;
+std::unique_ptr<KGraphic> g_mainMenuBackground;
+std::unique_ptr<KGraphic> g_mainMenuPicture;
+
+namespace {
+
+constexpr double kPulseAmplitude = 0.07;
+constexpr float kSettleStep = 0.005f;
+
+bool StartMusicGameAlways() {
+    StartMusicGame();
+    return true;
 }
-void MainMenuFrame() {}
-void EndMainMenu() {}
+
+// Indexed by item; the quit item has no game.
+using KGameStart = bool (*)();
+constexpr KGameStart kItemGames[kMainMenuItemCount] = {
+    StartSlideGame, StartMusicGameAlways, StartMemoryGame, StartBlockGame,
+    nullptr,        StartTaquin,          StartTicTacToe,
+};
+
+bool IsOnItem(const KMenuRect& r, int16_t x, int16_t y) {
+    return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
+}
+
+// The menu has already ended itself. A game that cannot start (a picture missing) would
+// leave no usable scene, so the menu comes back with its pictures and music.
+void PressItem(int item) {
+    EndMainMenu();
+    if (item == kMainMenuQuitItem) {
+        g_frameRoutine = nullptr;
+        KGameWindow::RequestQuit();
+        return;
+    }
+    if (!kItemGames[item]()) {
+        ReturnToMainMenu();
+        g_mainMenuWaitForRelease = true;
+    }
+}
+
+void SettleZoom(float& zoom) {
+    // Both tests in the same frame: a zoom less than one step above 1.0 is lowered and raised
+    // again, so it stays where it is.
+    if (zoom > 1.0f) {
+        zoom -= kSettleStep;
+    }
+    if (zoom < 1.0f) {
+        zoom += kSettleStep;
+    }
+}
+
+void AdvanceClocks(KMainMenuAnimation& a) {
+    a.pulsePhase += 0.1;
+    if (a.pulsePhase > 6.28) {
+        a.pulsePhase = 0.0;
+    }
+    a.backgroundAngle -= 0.5f;
+    if (a.backgroundAngle < 0.0f) {
+        a.backgroundAngle = 360.0f;
+    }
+}
+
+void DrawItem(int item, float zoom) {
+    if (!g_mainMenuPicture) {
+        return;
+    }
+    const KMenuRect& r = g_mainMenuItems[item];
+    g_mainMenuPicture->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0.0f, zoom, 1.0f, false,
+                                       false);
+}
+
+void DrawDecorations() {
+    if (!g_mainMenuPicture) {
+        return;
+    }
+    g_mainMenuPicture->BlitAlpha(0, 0, 200, 240, 0, 0, false, false);
+    g_mainMenuPicture->BlitAlpha(0, 380, 240, 480, 0, 380, false, false);
+}
+
+} // namespace
+
+void StartMainMenu() {
+    g_musicTrack = std::make_unique<KAudioTrack>();
+    if (g_musicEnabled == 1) {
+        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\musicintro.ogg"));
+        g_musicTrack->PlayStream(true);
+        g_musicTrack->SetVolume(80);
+    }
+    LoadMainMenuPictures();
+}
+
+void LoadMainMenuPictures() {
+    g_mainMenuBackground = std::make_unique<KGraphic>();
+    g_mainMenuPicture = std::make_unique<KGraphic>();
+    g_mainMenuBackground->LoadPicture(MakeDataPath("data\\gfx\\backstars.tga"), true, false, true);
+    g_mainMenuPicture->LoadPicture(MakeDataPath("data\\gfx\\maingames.tga"), true, false, true);
+    g_frameRoutine = MainMenuFrame;
+}
+
+void MainMenuFrame() {
+    const int16_t x = static_cast<int16_t>(GetMouseX());
+    const int16_t y = static_cast<int16_t>(GetMouseY());
+    bool buttonDown = IsMouseButtonDown();
+    if (g_mainMenuWaitForRelease) {
+        g_mainMenuWaitForRelease = buttonDown;
+        buttonDown = false;
+    }
+
+    KMainMenuAnimation& a = g_mainMenuAnimation;
+    AdvanceClocks(a);
+
+    KGraphic::ResetView();
+    if (g_mainMenuBackground) {
+        g_mainMenuBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, a.backgroundAngle);
+    }
+
+    for (int i = 0; i < kMainMenuItemCount; ++i) {
+        if (IsOnItem(g_mainMenuItems[i], x, y)) {
+            if (buttonDown) {
+                PressItem(i);
+                return;
+            }
+            if (a.hoveredItem != i) {
+                a.hoveredItem = static_cast<int16_t>(i);
+                a.pulsePhase = 0.0;
+            }
+            a.itemZoom[i] = static_cast<float>(1.0 + kPulseAmplitude * std::sin(a.pulsePhase));
+        } else {
+            SettleZoom(a.itemZoom[i]);
+        }
+        DrawItem(i, a.itemZoom[i]);
+    }
+    DrawDecorations();
+}
+
+void EndMainMenu() {
+    g_musicTrack.reset();
+    g_mainMenuBackground.reset();
+    g_mainMenuPicture.reset();
+}

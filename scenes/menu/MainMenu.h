@@ -1,5 +1,8 @@
 #pragma once
 
+// The scene the program starts in and every game returns to.
 void StartMainMenu();
+// Creates and loads the menu's pictures and installs MainMenuFrame.
+void LoadMainMenuPictures();
 void MainMenuFrame();
 void EndMainMenu();

@@ -9,8 +9,28 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace {
+
+// The OpenGL driver is loaded when the context is made and unloaded when the video
+// subsystem quits. The allocations it never frees would then show up in leak reports as
+// coming from an unknown module, out of reach of the suppressions, so every library
+// loaded at that point is kept until the process ends.
+void KeepLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0') {
+                if (void* handle =
+                        dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE)) {
+                    dlclose(handle);
+                }
+            }
+            return 0;
+        },
+        nullptr);
+}
 
 std::vector<KRecordedMessage> g_recordedMessages;
 std::vector<KRecordedDocument> g_recordedDocuments;
@@ -32,8 +52,12 @@ void InstallRecorders() {
     SetDocumentRecorder(RecordDocument);
 }
 
-std::vector<KRecordedMessage>& RecordedMessages() { return g_recordedMessages; }
-std::vector<KRecordedDocument>& RecordedDocuments() { return g_recordedDocuments; }
+std::vector<KRecordedMessage>& RecordedMessages() {
+    return g_recordedMessages;
+}
+std::vector<KRecordedDocument>& RecordedDocuments() {
+    return g_recordedDocuments;
+}
 
 KOffscreenGl::KOffscreenGl() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -50,6 +74,7 @@ KOffscreenGl::KOffscreenGl() {
         return;
     }
     SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context));
+    KeepLoadedLibraries();
     glViewport(0, 0, 640, 480);
     KGraphic::SetScreenSize(640, 480, 16);
     KGraphic::SetClearColor(0, 0, 0, 1);

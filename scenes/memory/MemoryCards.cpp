@@ -1,0 +1,107 @@
+#include "audio/KAudioTrack.h"
+#include "graphics/KGraphic.h"
+#include "platform/Input.h"
+#include "platform/Random.h"
+#include "scenes/memory/MemoryGame.h"
+#include "scenes/memory/MemoryGameState.h"
+
+#include <cmath>
+
+namespace {
+
+struct KPointer {
+    int16_t x, y;
+    bool buttonDown;
+};
+
+bool IsInside(const KMemoryBox& b, const KPointer& p) {
+    return b.left < p.x && p.x < b.right && b.top < p.y && p.y < b.bottom;
+}
+
+float BreathingZoom() {
+    return std::cos(g_memoryTimers.hoverPhase) * 0.1f + 1.0f;
+}
+
+float MarkWidth() {
+    return g_memoryMark ? g_memoryMark->GetWidth() : 0.0f;
+}
+float MarkHeight() {
+    return g_memoryMark ? g_memoryMark->GetHeight() : 0.0f;
+}
+
+// One press turns at most one card: the latch holds until the button is released.
+void HandlePress(int position, const KPointer& p) {
+    MemoryCard& card = g_memoryCards[position];
+    if (card.state == kCardMatched || !p.buttonDown || g_memoryTimers.clickLatch ||
+        !IsInside(MemoryMarkBox(position, MarkWidth(), MarkHeight()), p)) {
+        return;
+    }
+    g_memoryTimers.clickLatch = true;
+    if (card.state != kCardFaceDown) {
+        return;
+    }
+    const auto& click = RandomInt() % 2 == 0 ? g_memoryClick1 : g_memoryClick2;
+    if (click) {
+        click->Play();
+    }
+    RevealMemoryCard(position);
+}
+
+void DrawFace(int position, const KPointer& p) {
+    const MemoryCard& card = g_memoryCards[position];
+    if (!g_memoryFaces || card.alpha <= 0.0f) {
+        return;
+    }
+    const KMemoryBox box = MemoryFaceBox(position);
+    const float sx = static_cast<float>(kMemoryFaceSize * (card.value % 3));
+    const float sy = static_cast<float>(kMemoryFaceSize * (card.value / 3));
+    const float size = kMemoryFaceSize;
+    if (card.alpha == 1.0f && IsInside(box, p)) {
+        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.left, box.top, 0.0f,
+                                       BreathingZoom(), 1.0f, false, false);
+    } else if (card.alpha == 1.0f) {
+        g_memoryFaces->BlitAlpha(sx, sy, sx + size, sy + size, box.left, box.top, false, false);
+    } else if (card.alpha < 1.0f) {
+        // A found pair grows to one and a half times its size while it fades.
+        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.left, box.top, 0.0f,
+                                       (1.0f - card.alpha) * 0.5f + 1.0f, card.alpha, false, false);
+    }
+}
+
+void DrawMark(int position, const KPointer& p) {
+    if (!g_memoryMark) {
+        return;
+    }
+    const float w = MarkWidth();
+    const float h = MarkHeight();
+    KMemoryBox box = MemoryMarkBox(position, w, h);
+    const int16_t x = static_cast<int16_t>(box.left + 2);
+    const int16_t y = box.top;
+    box.bottom = static_cast<int16_t>(box.bottom - 2);
+    if (IsInside(box, p)) {
+        g_memoryMark->BlitAlphaRectFx(0, 0, w, h, x, y, 0.0f, BreathingZoom(), 1.0f, false, false);
+    } else {
+        g_memoryMark->BlitAlpha(0, 0, w, h, x, y, false, false);
+    }
+}
+
+} // namespace
+
+void DrawMemoryCards() {
+    KMemoryTimers& t = g_memoryTimers;
+    t.hoverPhase += 0.1f;
+    if (t.hoverPhase > 6.28f) {
+        t.hoverPhase = 0.0f;
+    }
+    const KPointer p{static_cast<int16_t>(GetMouseX()), static_cast<int16_t>(GetMouseY()),
+                     IsMouseButtonDown()};
+    for (int position = 0; position < kMemoryCardCount; ++position) {
+        HandlePress(position, p);
+        if (g_memoryCards[position].state == kCardFaceDown) {
+            DrawMark(position, p);
+        } else {
+            DrawFace(position, p);
+        }
+    }
+    t.clickLatch = p.buttonDown;
+}

@@ -1,0 +1,32 @@
+// The main menu's tables and the state it keeps for the whole run, visible to its tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class KGraphic;
+
+struct KMenuRect {
+    int16_t x1, y1, x2, y2;
+};
+
+constexpr int kMainMenuItemCount = 7;
+constexpr int kMainMenuQuitItem = 4;
+// Each rectangle is the item's source in maingames.tga, its place on screen and its hot spot.
+extern const KMenuRect g_mainMenuItems[kMainMenuItemCount];
+
+// Kept for the whole run: entering the menu again continues the animation where it was.
+struct KMainMenuAnimation {
+    float itemZoom[kMainMenuItemCount] = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+    double pulsePhase = 0.0;
+    int16_t hoveredItem = 5;
+    float backgroundAngle = 0.0f;
+};
+extern KMainMenuAnimation g_mainMenuAnimation;
+
+// Set when a game could not start while the button was down: the menu takes no press until
+// the button has been released, so a held button does not retry that game every frame.
+extern bool g_mainMenuWaitForRelease;
+
+extern std::unique_ptr<KGraphic> g_mainMenuBackground;
+extern std::unique_ptr<KGraphic> g_mainMenuPicture;

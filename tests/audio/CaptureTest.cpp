@@ -1,0 +1,147 @@
+// What is heard: the real SDL device on its disk driver, which writes everything it plays
+// to a raw file of 44100 Hz stereo signed 16-bit frames.
+#include "tests/audio/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+class CaptureTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        capture = TempAudioPath(::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                std::string(".raw"));
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
+    }
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    // The captured samples; the device must be closed (no track alive) so the file is whole.
+    std::vector<int16_t> Heard() {
+        std::vector<int16_t> samples;
+        FILE* f = std::fopen(capture.c_str(), "rb");
+        if (f == nullptr) {
+            return samples;
+        }
+        int16_t block[4096];
+        size_t got;
+        while ((got = std::fread(block, sizeof(int16_t), 4096, f)) > 0) {
+            samples.insert(samples.end(), block, block + got);
+        }
+        std::fclose(f);
+        return samples;
+    }
+
+    std::string capture;
+};
+
+void Wait(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+size_t FirstSounding(const std::vector<int16_t>& s) {
+    size_t i = 0;
+    while (i < s.size() && s[i] == 0) {
+        ++i;
+    }
+    return i;
+}
+
+double Rms(const int16_t* s, size_t n) {
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        sum += double(s[i]) * s[i];
+    }
+    return n > 0 ? std::sqrt(sum / n) : 0.0;
+}
+
+TEST_F(CaptureTest, PlayedSampleIsHeardAtItsVolume) {
+    std::vector<int16_t> pcm = SineWave(8820, 2, 44100, 441, 10000);
+    std::string path = TempAudioPath("capture.wav");
+    ASSERT_TRUE(WriteBytes(path, WavBytes(2, 44100, pcm)));
+    {
+        KAudioTrack track;
+        ASSERT_NE(g_soundDevice, nullptr) << "SDL's disk driver gives a device";
+        ASSERT_TRUE(track.LoadSample(path.c_str(), 200, false));
+        track.SetVolume(70);
+        Wait(100);
+        track.Play();
+        Wait(500);
+        EXPECT_FALSE(track.IsPlaying()) << "a 200 ms sound has ended";
+    }
+    std::vector<int16_t> heard = Heard();
+    size_t start = FirstSounding(heard);
+    ASSERT_LT(start, heard.size()) << "nothing was heard";
+    // The sine starts at 0: its first sounding sample is the second frame's.
+    start -= 2;
+    float gain = VolumeToGain(-1175);
+    ASSERT_GE(heard.size(), start + pcm.size());
+    for (size_t i = 0; i < pcm.size(); ++i) {
+        ASSERT_NEAR(heard[start + i], pcm[i] * gain, 1.0) << "sample " << i;
+    }
+    for (size_t i = start + pcm.size(); i < heard.size(); ++i) {
+        ASSERT_EQ(heard[i], 0) << "after the end, at " << i;
+    }
+}
+
+TEST_F(CaptureTest, StreamedMusicIsHeardAtItsVolume) {
+    std::string path = MakeToneOgg("capture-music.ogg", 44100, 2, 44100, 8000);
+    ASSERT_FALSE(path.empty());
+    std::vector<int16_t> pcm = DecodeOggPlain(path);
+    {
+        KAudioTrack music;
+        ASSERT_TRUE(music.LoadStream(path.c_str()));
+        music.PlayStream(true);
+        music.SetVolume(30);
+        Wait(900);
+        EXPECT_TRUE(music.IsPlaying());
+    }
+    std::vector<int16_t> heard = Heard();
+    size_t start = FirstSounding(heard);
+    const size_t stretch = 44100 / 2 * 2; // half a second of stereo
+    ASSERT_GE(heard.size(), start + stretch) << "too little music was heard";
+    double expected = Rms(pcm.data(), stretch) * VolumeToGain(-g_volumeAttenuation[30]);
+    EXPECT_NEAR(Rms(heard.data() + start, stretch), expected, expected * 0.02);
+}
+
+TEST_F(CaptureTest, StoppedAndEmptyTracksAddNothing) {
+    std::string path = TempAudioPath("capture-loop.wav");
+    ASSERT_TRUE(WriteBytes(path, WavBytes(2, 44100, SineWave(4410, 2, 44100, 441, 10000))));
+    {
+        KAudioTrack looping, empty;
+        ASSERT_TRUE(looping.LoadSample(path.c_str(), 100, true));
+        EXPECT_FALSE(empty.LoadSample(TempAudioPath("missing.wav").c_str(), 100, false));
+        empty.Play();
+        looping.Play();
+        Wait(300);
+        looping.Stop();
+        Wait(500);
+    }
+    std::vector<int16_t> heard = Heard();
+    size_t last = heard.size();
+    while (last > 0 && heard[last - 1] == 0) {
+        --last;
+    }
+    ASSERT_GT(last, 0u) << "the looping sample was heard";
+    // At least 300 ms of the 500 ms after the stop are silent, whatever the device's latency.
+    EXPECT_GE(heard.size() - last, 44100u * 2 * 3 / 10);
+}
+
+TEST_F(CaptureTest, EmptyTrackIsSilent) {
+    {
+        KAudioTrack empty;
+        ASSERT_NE(g_soundDevice, nullptr);
+        empty.Play();
+        Wait(300);
+    }
+    std::vector<int16_t> heard = Heard();
+    EXPECT_GT(heard.size(), 0u);
+    EXPECT_EQ(FirstSounding(heard), heard.size());
+}
+
+} // namespace

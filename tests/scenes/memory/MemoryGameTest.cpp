@@ -1,0 +1,549 @@
+// The memory game driven frame by frame with a scripted mouse and keyboard.
+#include "scenes/memory/MemoryGame.h"
+#include "audio/KAudioTrack.h"
+#include "graphics/KGraphic.h"
+#include "platform/Clock.h"
+#include "platform/Input.h"
+#include "platform/Paths.h"
+#include "scenes/memory/MemoryGameState.h"
+#include "scenes/menu/MainMenu.h"
+#include "scenes/menu/MainMenuState.h"
+#include "shell/Scene.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+uint32_t g_ticks = 1000;
+uint32_t TestTicks() {
+    return g_ticks;
+}
+
+// Far from every card.
+constexpr int16_t kAwayX = 560;
+constexpr int16_t kAwayY = 400;
+
+void ExpectFreshDeal() {
+    std::array<int, 8> counts{};
+    for (const MemoryCard& card : g_memoryCards) {
+        ASSERT_GE(card.value, 0);
+        ASSERT_LT(card.value, 8);
+        ++counts[card.value];
+        EXPECT_EQ(card.state, kCardFaceDown);
+        EXPECT_FLOAT_EQ(card.alpha, 1.0f);
+    }
+    for (int n : counts) {
+        EXPECT_EQ(n, 2);
+    }
+}
+
+TEST(MemoryBoardGeometry, FaceBoxesSitWhereTheBoardPutsThePictures) {
+    const std::pair<int16_t, int16_t> expected[kMemoryCardCount] = {
+        {48, 49},   {146, 49},  {242, 49},  {340, 49},  {46, 147},  {142, 147},
+        {240, 147}, {339, 147}, {48, 245},  {146, 245}, {242, 245}, {340, 245},
+        {46, 343},  {145, 343}, {243, 343}, {339, 343},
+    };
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        const KMemoryBox box = MemoryFaceBox(p);
+        EXPECT_EQ(box.left, expected[p].first) << "position " << p;
+        EXPECT_EQ(box.top, expected[p].second) << "position " << p;
+        EXPECT_EQ(box.right - box.left, 80);
+        EXPECT_EQ(box.bottom - box.top, 80);
+    }
+}
+
+TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
+    struct KCase {
+        int position;
+        float w, h;
+        KMemoryBox box;
+    };
+    const KCase cases[] = {
+        // Shape 2 (136 x 98), no offset.
+        {0, 60, 60, {58, 59, 118, 119}},
+        // Odd sizes: the halves are truncated after adding the cell origin.
+        {0, 61, 61, {57, 58, 118, 119}},
+        // Shape 1 (99 x 136) stands 19 pixels above its row.
+        {1, 61, 61, {156, 58, 217, 119}},
+        // Shape 3 (98 x 137), piece and cell origin differ.
+        {3, 64, 64, {348, 57, 412, 121}},
+        // Shape 0 (137 x 98) in the last row.
+        {15, 64, 50, {347, 358, 411, 408}},
+    };
+    for (const KCase& c : cases) {
+        const KMemoryBox box = MemoryMarkBox(c.position, c.w, c.h);
+        EXPECT_EQ(box.left, c.box.left) << "position " << c.position;
+        EXPECT_EQ(box.top, c.box.top) << "position " << c.position;
+        EXPECT_EQ(box.right, c.box.right) << "position " << c.position;
+        EXPECT_EQ(box.bottom, c.box.bottom) << "position " << c.position;
+    }
+}
+
+TEST(MemoryDeal, EachPictureTwiceFaceDownAndTheSameTicksGiveTheSameDeal) {
+    SetTickSource(TestTicks);
+    g_ticks = 4321;
+    g_memoryCards[3].state = kCardMatched;
+    g_memoryCards[3].alpha = -0.4f;
+    g_memoryState = kMemoryWon;
+    g_memoryTimers.winTime = 0.25f;
+    g_memoryTimers.pauseCounter = 12;
+    DealMemoryCards();
+    ExpectFreshDeal();
+    std::array<int32_t, kMemoryCardCount> first{};
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        first[p] = g_memoryCards[p].value;
+    }
+    DealMemoryCards();
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        EXPECT_EQ(g_memoryCards[p].value, first[p]);
+    }
+    // The scene's state and timers are left alone.
+    EXPECT_EQ(g_memoryState, kMemoryWon);
+    EXPECT_FLOAT_EQ(g_memoryTimers.winTime, 0.25f);
+    EXPECT_EQ(g_memoryTimers.pauseCounter, 12);
+
+    g_ticks = 98765;
+    DealMemoryCards();
+    ExpectFreshDeal();
+    bool differs = false;
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        differs = differs || g_memoryCards[p].value != first[p];
+    }
+    EXPECT_TRUE(differs);
+    SetTickSource(nullptr);
+}
+
+class MemoryGameTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.IsReady());
+        // The found sounds are checked through the tracks, so a device must exist.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        InstallRecorders();
+        SetScriptedInput(&input);
+        SetTickSource(TestTicks);
+        g_musicEnabled = 0;
+        MoveTo(kAwayX, kAwayY);
+        ASSERT_TRUE(StartMemoryGame());
+        ASSERT_EQ(g_frameRoutine, &MemoryGameFrame);
+        ASSERT_NE(g_memoryMark, nullptr);
+        ASSERT_GT(g_memoryMark->GetWidth(), 0.0f);
+    }
+    void TearDown() override {
+        EndMemoryGame();
+        EndMainMenu();
+        SetScriptedInput(nullptr);
+        SetTickSource(nullptr);
+    }
+
+    void MoveTo(int16_t x, int16_t y) {
+        input.mouseX = x;
+        input.mouseY = y;
+    }
+    void MoveToCard(int position) {
+        const KMemoryBox b =
+            MemoryMarkBox(position, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+        MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+    }
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) {
+            if (g_frameRoutine != nullptr) {
+                g_frameRoutine();
+            }
+            KGraphic::ResetView();
+        }
+    }
+    // A press on the card and its release, one frame each.
+    void Click(int position) {
+        MoveToCard(position);
+        input.buttonDown = true;
+        Frame();
+        input.buttonDown = false;
+        Frame();
+    }
+    // The other position holding the same picture.
+    int Twin(int position) {
+        for (int p = 0; p < kMemoryCardCount; ++p) {
+            if (p != position && g_memoryCards[p].value == g_memoryCards[position].value) {
+                return p;
+            }
+        }
+        return -1;
+    }
+    // A position whose picture differs from the given one's.
+    int Stranger(int position, int besides = -1) {
+        for (int p = 0; p < kMemoryCardCount; ++p) {
+            if (g_memoryCards[p].value != g_memoryCards[position].value && p != besides &&
+                (besides < 0 || g_memoryCards[p].value != g_memoryCards[besides].value)) {
+                return p;
+            }
+        }
+        return -1;
+    }
+    int CountState(uint8_t state) {
+        return static_cast<int>(
+            std::count_if(std::begin(g_memoryCards), std::end(g_memoryCards),
+                          [&](const MemoryCard& c) { return c.state == state; }));
+    }
+    // Finds the pair of the lowest face-down position: press, release, press; the compare
+    // then comes on the next frame.
+    std::pair<int, int> TurnPair() {
+        int a = 0;
+        while (g_memoryCards[a].state != kCardFaceDown) {
+            ++a;
+        }
+        const int b = Twin(a);
+        Click(a);
+        MoveToCard(b);
+        input.buttonDown = true;
+        Frame();
+        input.buttonDown = false;
+        return {a, b};
+    }
+    void WaitWhilePaused() {
+        for (int i = 0; i < 200 && g_memoryState == kMemoryPairFound; ++i) {
+            Frame();
+        }
+    }
+
+    KOffscreenGl gl;
+    KInputSnapshot input;
+};
+
+TEST_F(MemoryGameTest, StartsWithAFreshFaceDownDealAndItsSounds) {
+    ExpectFreshDeal();
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+    EXPECT_NE(g_memoryClick1, nullptr);
+    EXPECT_NE(g_memoryClick2, nullptr);
+    EXPECT_NE(g_memoryBon, nullptr);
+    EXPECT_NE(g_memoryBonSlide, nullptr);
+    ASSERT_NE(g_musicTrack, nullptr);
+    EXPECT_FALSE(g_musicTrack->IsPlaying());
+    EXPECT_TRUE(RecordedMessages().empty());
+}
+
+TEST_F(MemoryGameTest, FoundPairIsMatchedInTheNextFrameAndChecksPauseFor100Frames) {
+    const auto [a, b] = TurnPair();
+    EXPECT_EQ(g_memoryCards[a].state, kCardFaceUp);
+    EXPECT_EQ(g_memoryCards[b].state, kCardFaceUp);
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+
+    MoveTo(kAwayX, kAwayY);
+    Frame();
+    EXPECT_EQ(g_memoryCards[a].state, kCardMatched);
+    EXPECT_EQ(g_memoryCards[b].state, kCardMatched);
+    EXPECT_EQ(g_memoryState, kMemoryPairFound);
+    EXPECT_TRUE(g_memoryBon->IsPlaying() || g_memoryBonSlide->IsPlaying());
+
+    // A second pair turned during the pause stays face up until the pause is over.
+    const auto [c, d] = TurnPair();
+    int paused = 3;
+    while (g_memoryState == kMemoryPairFound && paused < 1000) {
+        EXPECT_EQ(g_memoryCards[c].state, kCardFaceUp);
+        EXPECT_EQ(g_memoryCards[d].state, kCardFaceUp);
+        Frame();
+        ++paused;
+    }
+    EXPECT_EQ(paused, 100);
+    EXPECT_EQ(g_memoryCards[c].state, kCardFaceUp);
+    Frame();
+    EXPECT_EQ(g_memoryCards[c].state, kCardMatched);
+    EXPECT_EQ(g_memoryCards[d].state, kCardMatched);
+}
+
+TEST_F(MemoryGameTest, DifferentPicturesStayShownUntilAThirdCardIsTurned) {
+    const int a = 0;
+    const int b = Stranger(a);
+    const int c = Stranger(a, b);
+    Click(a);
+    Click(b);
+    Frame(5);
+    EXPECT_EQ(g_memoryCards[a].state, kCardFaceUp);
+    EXPECT_EQ(g_memoryCards[b].state, kCardFaceUp);
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+
+    // A press on a card already shown changes nothing.
+    Click(a);
+    EXPECT_EQ(CountState(kCardFaceUp), 2);
+
+    Click(c);
+    EXPECT_EQ(g_memoryCards[a].state, kCardFaceDown);
+    EXPECT_EQ(g_memoryCards[b].state, kCardFaceDown);
+    EXPECT_EQ(g_memoryCards[c].state, kCardFaceUp);
+    EXPECT_EQ(CountState(kCardFaceUp), 1);
+}
+
+TEST_F(MemoryGameTest, HeldButtonTurnsOneCardOnly) {
+    MoveToCard(0);
+    input.buttonDown = true;
+    Frame();
+    for (int p = 1; p < kMemoryCardCount; ++p) {
+        MoveToCard(p);
+        Frame(2);
+    }
+    EXPECT_EQ(g_memoryCards[0].state, kCardFaceUp);
+    EXPECT_EQ(CountState(kCardFaceUp), 1);
+}
+
+TEST_F(MemoryGameTest, PressThatStartedTheGameTurnsNoCard) {
+    MoveToCard(5);
+    EndMemoryGame();
+    input.buttonDown = true;
+    ASSERT_TRUE(StartMemoryGame());
+    Frame(3);
+    EXPECT_EQ(CountState(kCardFaceUp), 0);
+    input.buttonDown = false;
+    Frame();
+    input.buttonDown = true;
+    Frame();
+    EXPECT_EQ(g_memoryCards[5].state, kCardFaceUp);
+}
+
+TEST_F(MemoryGameTest, MatchedCardsFadeAndNoLongerReact) {
+    const auto [a, b] = TurnPair();
+    MoveTo(kAwayX, kAwayY);
+    Frame();
+    ASSERT_EQ(g_memoryCards[a].state, kCardMatched);
+    const int other = Stranger(a);
+
+    for (int round = 0; round < 2; ++round) {
+        // While fading, then once gone.
+        Click(a);
+        Click(b);
+        EXPECT_EQ(g_memoryCards[a].state, kCardMatched);
+        EXPECT_EQ(g_memoryCards[b].state, kCardMatched);
+        EXPECT_EQ(CountState(kCardFaceUp), 0);
+        // The latch is not taken by a matched card: a card turned next still turns.
+        Click(other);
+        EXPECT_EQ(g_memoryCards[other].state, kCardFaceUp);
+        g_memoryCards[other].state = kCardFaceDown;
+        Frame(60);
+    }
+    EXPECT_LE(g_memoryCards[a].alpha, 0.0f);
+}
+
+TEST_F(MemoryGameTest, FadeLowersTheAlphaByATiny50thAFrame) {
+    const auto [a, b] = TurnPair();
+    MoveTo(kAwayX, kAwayY);
+    Frame();
+    // The compare frame already draws the pieces, so the fade started there.
+    EXPECT_FLOAT_EQ(g_memoryCards[a].alpha, 0.98f);
+    Frame(9);
+    EXPECT_NEAR(g_memoryCards[b].alpha, 0.8f, 1e-5);
+}
+
+TEST_F(MemoryGameTest, WinWaitsForTheLastFadePlaysBonAndDealsAgain) {
+    for (int pair = 0; pair < 8; ++pair) {
+        TurnPair();
+        MoveTo(kAwayX, kAwayY);
+        Frame();
+        ASSERT_EQ(g_memoryState, kMemoryPairFound) << "pair " << pair;
+        if (pair < 7) {
+            WaitWhilePaused();
+        }
+    }
+    ASSERT_EQ(CountState(kCardMatched), 16);
+    for (int i = 0; i < 300 && g_memoryState != kMemoryWon; ++i) {
+        for (const MemoryCard& card : g_memoryCards) {
+            ASSERT_TRUE(g_memoryState != kMemoryWon || card.alpha <= 0.0f);
+        }
+        Frame();
+    }
+    ASSERT_EQ(g_memoryState, kMemoryWon);
+    for (const MemoryCard& card : g_memoryCards) {
+        EXPECT_LE(card.alpha, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(g_memoryTimers.winTime, 0.0f);
+
+    g_memoryBon->Stop();
+    Frame();
+    EXPECT_TRUE(g_memoryBon->IsPlaying());
+    EXPECT_FLOAT_EQ(g_memoryTimers.winTime, 0.005f);
+
+    int frames = 1;
+    while (g_memoryState == kMemoryWon && frames < 400) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 200, 1);
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+    EXPECT_FLOAT_EQ(g_memoryTimers.winTime, 0.0f);
+    ExpectFreshDeal();
+}
+
+TEST_F(MemoryGameTest, F4DuringTheWinAnimationDealsAndTheAnimationStillEndsWithADeal) {
+    for (MemoryCard& card : g_memoryCards) {
+        card.state = kCardMatched;
+        card.alpha = 0.0f;
+    }
+    Frame();
+    ASSERT_EQ(g_memoryState, kMemoryWon);
+    Frame(100);
+    const float halfway = g_memoryTimers.winTime;
+    EXPECT_NEAR(halfway, 0.5f, 1e-3);
+
+    input.keys[kKeyF4] = true;
+    Frame();
+    input.keys[kKeyF4] = false;
+    ExpectFreshDeal();
+    EXPECT_EQ(g_memoryState, kMemoryWon);
+    EXPECT_FLOAT_EQ(g_memoryTimers.winTime, halfway);
+
+    // Cards turned during the animation are not compared, and go with the final deal.
+    Click(0);
+    Click(Twin(0));
+    EXPECT_EQ(g_memoryCards[0].state, kCardFaceUp);
+    for (int i = 0; i < 300 && g_memoryState == kMemoryWon; ++i) {
+        EXPECT_NE(g_memoryCards[0].state, kCardMatched);
+        Frame();
+    }
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+    ExpectFreshDeal();
+}
+
+TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
+    Click(0);
+    const float angle = g_memoryTimers.backgroundAngle;
+    const float phase = g_memoryTimers.hoverPhase;
+    input.keys[kKeyF4] = true;
+    Frame(3);
+    ExpectFreshDeal();
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 3 * 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.hoverPhase, phase);
+    EXPECT_EQ(g_frameRoutine, &MemoryGameFrame);
+}
+
+TEST_F(MemoryGameTest, EscapeReturnsToTheMenu) {
+    input.keys[kKeyEscape] = true;
+    Frame();
+    EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
+    EXPECT_EQ(g_memoryBackground, nullptr);
+    EXPECT_EQ(g_memoryPieces, nullptr);
+    EXPECT_EQ(g_memoryFaces, nullptr);
+    EXPECT_EQ(g_memoryLogo, nullptr);
+    EXPECT_EQ(g_memoryMark, nullptr);
+    EXPECT_EQ(g_memoryClick1, nullptr);
+    EXPECT_EQ(g_memoryBon, nullptr);
+    EXPECT_NE(g_mainMenuPicture, nullptr);
+    EXPECT_NE(g_musicTrack, nullptr);
+}
+
+TEST_F(MemoryGameTest, APauseLeftWithEscapeGoesOnAtTheNextVisit) {
+    TurnPair();
+    MoveTo(kAwayX, kAwayY);
+    Frame(31);
+    ASSERT_EQ(g_memoryState, kMemoryPairFound);
+    ASSERT_EQ(g_memoryTimers.pauseCounter, 30);
+    const float angle = g_memoryTimers.backgroundAngle;
+    input.keys[kKeyEscape] = true;
+    Frame();
+    input.keys[kKeyEscape] = false;
+    Frame(5);
+    EndMainMenu();
+
+    ASSERT_TRUE(StartMemoryGame());
+    ExpectFreshDeal();
+    EXPECT_EQ(g_memoryState, kMemoryPairFound);
+    EXPECT_EQ(g_memoryTimers.pauseCounter, 30);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 0.12f);
+    Frame(70);
+    EXPECT_EQ(g_memoryState, kMemoryPlaying);
+}
+
+TEST_F(MemoryGameTest, EndTwiceIsHarmless) {
+    EndMemoryGame();
+    EndMemoryGame();
+    EXPECT_EQ(g_musicTrack, nullptr);
+    EXPECT_EQ(g_memoryBonSlide, nullptr);
+}
+
+// A data folder without one of the game's essential pictures.
+class MemoryMissingPictureTest : public ::testing::TestWithParam<const char*> {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(gl.IsReady());
+        InstallRecorders();
+        const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
+        folder = fs::temp_directory_path() / ("pikabo-memory-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        for (const auto& entry : fs::recursive_directory_iterator(realData)) {
+            const fs::path relative = fs::relative(entry.path(), realData);
+            const fs::path target = folder / "data" / relative;
+            if (entry.is_directory()) {
+                fs::create_directories(target);
+            } else if (relative != fs::path(GetParam())) {
+                fs::create_directories(target.parent_path());
+                fs::create_symlink(entry.path(), target);
+            }
+        }
+        std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    KOffscreenGl gl;
+    fs::path folder;
+};
+
+TEST_P(MemoryMissingPictureTest, GameDoesNotStartAndKeepsNothing) {
+    g_frameRoutine = &MainMenuFrame;
+    EXPECT_FALSE(StartMemoryGame());
+    EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
+    EXPECT_FALSE(RecordedMessages().empty());
+    EXPECT_EQ(g_memoryBackground, nullptr);
+    EXPECT_EQ(g_memoryPieces, nullptr);
+    EXPECT_EQ(g_memoryFaces, nullptr);
+    EXPECT_EQ(g_memoryLogo, nullptr);
+    EXPECT_EQ(g_memoryMark, nullptr);
+    EXPECT_EQ(g_memoryClick1, nullptr);
+    EXPECT_EQ(g_musicTrack, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Essential, MemoryMissingPictureTest,
+                         ::testing::Values("gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"),
+                         [](const auto& info) {
+                             return std::string(info.index == 0 ? "Background" : "Pieces");
+                         });
+
+TEST(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
+    KOffscreenGl gl;
+    ASSERT_TRUE(gl.IsReady());
+    InstallRecorders();
+    const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
+    const fs::path folder =
+        fs::temp_directory_path() / ("pikabo-memory-extras-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    for (const char* keep : {"gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"}) {
+        fs::create_directories((folder / "data" / keep).parent_path());
+        fs::create_symlink(realData / keep, folder / "data" / keep);
+    }
+    std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+    KInputSnapshot input;
+    SetScriptedInput(&input);
+    ASSERT_TRUE(StartMemoryGame());
+    input.mouseX = 80;
+    input.mouseY = 90;
+    for (int i = 0; i < 20; ++i) {
+        input.buttonDown = i % 2 == 0;
+        g_frameRoutine();
+    }
+    // Without the mark there is nothing to press on.
+    EXPECT_EQ(std::count_if(std::begin(g_memoryCards), std::end(g_memoryCards),
+                            [](const MemoryCard& c) { return c.state != kCardFaceDown; }),
+              0);
+    EndMemoryGame();
+    SetScriptedInput(nullptr);
+    fs::remove_all(folder);
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#!/usr/bin/env python3
+"""Writes every picture, sound, piece of music and help page of Pikabo into data/ (and the
+dialog picture and icons into resources/). Run again at any time: fixed seeds give the
+same files.
+
+    python3 tools/datagen/generate.py [pictures] [sounds] [music] [pages]
+"""
+
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import backgrounds  # noqa: E402
+import music  # noqa: E402
+import pages  # noqa: E402
+import pictures  # noqa: E402
+import sounds  # noqa: E402
+
+STEPS = {
+    "pictures": lambda: (backgrounds.build(), pictures.build(), pages.build_pictures()),
+    "sounds": lambda: (sounds.build_effects(), music.memorygagne(), music.win()),
+    "music": music.build,
+    "pages": pages.build_help,
+}
+
+
+def main(argv):
+    chosen = argv or list(STEPS)
+    for name in chosen:
+        if name not in STEPS:
+            sys.exit("unknown step %r (choose from %s)" % (name, ", ".join(STEPS)))
+    for name in chosen:
+        print("generating", name, flush=True)
+        STEPS[name]()
+
+
+if __name__ == "__main__":
+    main(sys.argv[1:])
