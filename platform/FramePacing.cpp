@@ -15,6 +15,8 @@ namespace {
 // by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
 constexpr uint32_t kSpinMargin = 2;
 
+constexpr int kBackgroundWakeMs = 100;
+
 bool IsInFront() {
     if (g_windowState.alwaysInFront || g_windowState.window == nullptr ||
         g_windowState.windowGone) {
@@ -43,9 +45,11 @@ void HoldFrame(uint32_t lastFlip, uint32_t minimum) {
 // (SDL_QUIT: a signal, the session closing) ends it early.
 void WaitWhileInBackground() {
     while (!IsInFront()) {
+        // SDL's X11 layer hands a gained focus on only when it next pumps, some time after the
+        // X event; a bounded wait makes sure it gets that chance even when nothing else comes.
         SDL_Event event;
-        if (SDL_WaitEvent(&event) == 0) {
-            return;
+        if (SDL_WaitEventTimeout(&event, kBackgroundWakeMs) == 0) {
+            continue;
         }
         HandleWindowEvent(event);
         if (event.type == SDL_QUIT) {

@@ -34,9 +34,9 @@ GAME="$root/usr/bin/pikabo"
 e2e_start_game
 kill -0 "$GAME_PID" || fail "installed game did not reach its menu"
 e2e_screenshot installed_menu
-xdotool search --name '^Pikabo$' windowclose 2>/dev/null || kill -TERM "$GAME_PID"
-status=$(e2e_wait_exit 10)
-[ "$status" = 0 ] || fail "exit status $status"
+e2e_close_game
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 
 "${dpkg_root[@]}" --purge pikabo >/dev/null || fail "removal failed"
 left=$(find "$root/usr" -type f -o -type l | head -n 5)

@@ -5,6 +5,7 @@
 set -euo pipefail
 
 GAME=${1:?usage: script.sh path/to/pikabo}
+E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()
@@ -47,6 +48,29 @@ e2e_wait_window() {
     return 1
 }
 
+# Waits until the game's own window (640 x 480 or larger, class "pikabo") is mapped; prints
+# its id. SDL names it in UTF-8 only, which xdotool's name search does not read.
+e2e_wait_game_window() {
+    local i id size
+    for i in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --class pikabo 2>/dev/null); do
+            size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            case "$size" in
+            640x480 | [0-9][0-9][0-9][0-9]x*) echo "$id"; return 0 ;;
+            esac
+        done
+        sleep 0.05
+    done
+    echo "the game window did not appear" >&2
+    return 1
+}
+
+# Asks the game window to close, as the window manager's close button does.
+e2e_close_game() {
+    local id
+    id=$(e2e_wait_game_window) && "$E2E_TOOLS/e2e_close_window" "$id"
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"
@@ -87,7 +111,7 @@ e2e_answer_dialog() {
 # Xvfb's OpenGL is a software renderer, so the missing-driver page comes before the menu;
 # a click away from both of its buttons (and from every menu item) continues.
 e2e_pass_driver_page() {
-    e2e_wait_window "^Pikabo$" >/dev/null
+    e2e_wait_game_window >/dev/null
     sleep 1
     e2e_click 100 100 0.3
     sleep 0.5
@@ -100,15 +124,17 @@ e2e_start_game() {
     e2e_pass_driver_page
 }
 
-# Waits up to $1 seconds for the game to end; prints its exit status (124 on time-out).
+# Waits up to $1 seconds for the game to end and sets E2E_STATUS to its exit status (124
+# on time-out). Call it directly, not in $(...): only this shell can wait for the game.
 e2e_wait_exit() {
     local i
+    E2E_STATUS=124
     for i in $(seq $(( ${1:-10} * 20 ))); do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
-            wait "$GAME_PID" && echo 0 || echo $?
+            E2E_STATUS=0
+            wait "$GAME_PID" || E2E_STATUS=$?
             return 0
         fi
         sleep 0.05
     done
-    echo 124
 }

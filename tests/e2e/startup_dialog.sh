@@ -27,8 +27,8 @@ sleep 0.5
 kill -0 "$GAME_PID" || fail "Escape closed the dialog"
 e2e_screenshot dialog
 xdotool key Tab Tab Return
-status=$(e2e_wait_exit 10)
-[ "$status" = 0 ] || fail "Quit gave exit status $status"
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "Quit gave exit status $E2E_STATUS"
 grep -q 'could not\|CreateGameWindow' "$ARTIFACTS/$E2E_NAME.log" && fail "a window was made"
 
 # Help opens the help page and leaves the dialog open; Ok afterwards starts the game.
@@ -38,20 +38,20 @@ sleep 0.5
 grep -q '/data/help/index.html$' "$stub/opened" || fail "help page not opened"
 kill -0 "$GAME_PID" || fail "Help closed the dialog"
 xdotool key Tab Tab Return # from Help round to Ok
-e2e_wait_window "^Pikabo$" >/dev/null
+e2e_wait_game_window >/dev/null
 sleep 1
 e2e_screenshot driver_page
 # Download: the address opens and the program ends.
 e2e_click 600 400
-status=$(e2e_wait_exit 10)
-[ "$status" = 0 ] || fail "download gave exit status $status"
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "download gave exit status $E2E_STATUS"
 grep -q 'download.php?name=nodriver$' "$stub/opened" || fail "download page not opened"
 
 # Continue: the menu runs, and a close request ends it cleanly.
 e2e_start_game
 kill -0 "$GAME_PID" || fail "continue ended the program"
 e2e_screenshot after_continue
-xdotool search --name '^Pikabo$' windowclose 2>/dev/null || kill -TERM "$GAME_PID"
-status=$(e2e_wait_exit 10)
-[ "$status" = 0 ] || fail "close gave exit status $status"
+e2e_close_game
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "close gave exit status $E2E_STATUS"
 echo "startup dialog and driver page: ok"

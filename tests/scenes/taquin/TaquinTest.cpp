@@ -131,22 +131,23 @@ TEST_F(TaquinTest, FirstShuffleIsAtMostThreeMovesFromSolvedAndNeverSolved) {
 }
 
 TEST_F(TaquinTest, ClicksAwayFromTheHoleOnTheHoleOrDuringASlideDoNothing) {
-    SetBoard("012345678");
+    // Not solved (a solved board would be a win, which ignores clicks); the hole in slot 8.
+    SetBoard("102345678");
     ClickSlot(0); // two slots away from the hole
     ClickSlot(8); // the hole itself
-    EXPECT_EQ(Board(), "012345678");
+    EXPECT_EQ(Board(), "102345678");
     EXPECT_FALSE(IsTaquinSliding());
 
     ClickSlot(7); // next to the hole: tile 7 starts sliding into slot 8
-    EXPECT_EQ(Board(), "012345687");
+    EXPECT_EQ(Board(), "102345687");
     ASSERT_TRUE(IsTaquinSliding());
     ClickSlot(8); // tile 7 again, mid-slide; and slot 4, now next to the hole
     ClickSlot(4);
-    EXPECT_EQ(Board(), "012345687");
+    EXPECT_EQ(Board(), "102345687");
 }
 
 TEST_F(TaquinTest, TileSlidesThreePixelsPerFrameAndStopsOnItsSlot) {
-    SetBoard("012345678");
+    SetBoard("102345678");
     ClickSlot(7);
     // One pixel when the move is made, then three per frame.
     EXPECT_EQ(g_taquinSlots[8].screenX, g_taquinSlots[7].screenX + 1);
@@ -189,7 +190,7 @@ TEST_F(TaquinTest, ClicksAreIgnoredDuringTheWinDisplay) {
 }
 
 TEST_F(TaquinTest, F4DuringASlideCancelsItAndShufflesAtTheEasiestLevel) {
-    SetBoard("012345678");
+    SetBoard("102345678");
     g_taquinShuffleLength = 40;
     ClickSlot(7);
     ASSERT_TRUE(IsTaquinSliding());

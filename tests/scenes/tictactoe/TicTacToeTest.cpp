@@ -86,10 +86,10 @@ TEST_F(TicTacToeTest, NewMarkGrowsInTwentyFramesAndTheComputerAnswersFiftyFrames
     input.buttonDown = true;
     Frame();
     input.buttonDown = false;
-    Frame(19);
+    Frame(20);
     EXPECT_FLOAT_EQ(g_ticTacToeCells[0].zoom, 0.8f);
     EXPECT_EQ(g_ticTacToeCells[0].growth, 0);
-    Frame(50);
+    Frame(49);
     EXPECT_EQ(Count(kOwnerComputer), 0);
     Frame();
     EXPECT_EQ(Count(kOwnerComputer), 1);
@@ -120,7 +120,7 @@ TEST_F(TicTacToeTest, AClickRightAfterTheComputersMoveIsIgnoredWhileItsClickSoun
 
 TEST_F(TicTacToeTest, AWinningFifthMarkOnTheLastEmptyCellIsAWinNotADraw) {
     WaitForSoundsToEnd();
-    SetBoard("PP.CPCCPC"); // cell 2 completes the left column
+    SetBoard("PP.CCPPCC"); // cell 2 completes the left column, and fills the board
     g_playerToMove = true;
     PointAtCell(2);
     input.buttonDown = true;
@@ -136,6 +136,7 @@ TEST_F(TicTacToeTest, AWinningFifthMarkOnTheLastEmptyCellIsAWinNotADraw) {
 }
 
 TEST_F(TicTacToeTest, TheComputerCanWinAndThePlayersMarksShrinkAtHalfSpeed) {
+    SetBoard("CC.PPCPPC");
     g_playerToMove = false;
     g_ticTacToeTimers.computerDelay = 0;
     Frame(); // the computer takes cell 2: its left column, and the board is full
