@@ -140,7 +140,7 @@ void KGraphic::DrawFilledRect(float x1, float y1, float x2, float y2, float r, f
     const float flippedY2 = g_screenHeight - y2;
     glEnable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    glDisable(0x84F5);
+    glDisable(GL_TEXTURE_RECTANGLE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
     if (a == 1) {
         glDisable(GL_BLEND);

@@ -8,14 +8,8 @@
 #include <GL/gl.h>
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
-
-#ifndef GL_RGB8
-#define GL_RGB8 0x8051
-#endif
-#ifndef GL_RGBA8
-#define GL_RGBA8 0x8058
-#endif
 
 int16_t KGraphic::g_screenWidth = 0;
 int16_t KGraphic::g_screenHeight = 0;
@@ -24,7 +18,6 @@ bool KGraphic::g_linearFiltering = false;
 
 namespace {
 
-constexpr uint32_t kTextureRectangle = 0x84F5;
 // The game's pictures need 1024 texels at most; a file asking for more than this is not
 // one of ours and would cost hundreds of megabytes of zeros.
 constexpr int kMaxTextureSide = 4096;
@@ -52,6 +45,44 @@ bool HasCurrentContext() {
 void ClearGlErrors() {
     for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
     }
+}
+
+// The picture as RGBA texels, top row first, padded with zeros to the texture's size; null
+// when that texture would be beyond the driver or the memory.
+std::unique_ptr<uint8_t[]> MakeTexels(const KImage& image, int texW, int texH) {
+    if (std::max(texW, texH) > MaxTextureSide()) {
+        return nullptr;
+    }
+    std::unique_ptr<uint8_t[]> texels(new (std::nothrow)
+                                          uint8_t[size_t(texW) * size_t(texH) * 4]());
+    if (texels) {
+        ConvertImageToTexture(image, texels.get(), texW);
+    }
+    return texels;
+}
+
+// A new texture on the target holding the texels as level 0, left bound with its target
+// enabled; 0 when the driver has no memory for it.
+GLuint UploadTexture(uint32_t target, const uint8_t* texels, int texW, int texH, GLint format) {
+    GLuint name = 0;
+    glLoadIdentity();
+    glGenTextures(1, &name);
+    glDisable(GL_TEXTURE_2D);
+    glEnable(target);
+    glBindTexture(target, name);
+    ClearGlErrors();
+    glTexImage2D(target, 0, format, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        glDeleteTextures(1, &name);
+        return 0;
+    }
+    KGraphic::SetTextureFiltering(KGraphic::g_linearFiltering);
+    // BlitTiled relies on the repeat; rectangle textures cannot repeat and refuse the mode.
+    if (target == GL_TEXTURE_2D) {
+        glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+    return name;
 }
 
 } // namespace
@@ -91,41 +122,16 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
     const int side = PowerOfTwoSide(std::max(w, h));
     const int texW = rectangle ? w : side;
     const int texH = rectangle ? h : side;
-    uint8_t* texels = nullptr;
-    if (std::max(texW, texH) <= MaxTextureSide()) {
-        texels = new (std::nothrow) uint8_t[size_t(texW) * size_t(texH) * 4]();
-    }
-    if (texels == nullptr) {
-        ReportError(path, "file not found or out of memory");
-        return false;
-    }
-    ConvertImageToTexture(image, texels, texW);
+    std::unique_ptr<uint8_t[]> texels = MakeTexels(image, texW, texH);
     image = {};
-
-    const uint32_t newTarget = rectangle ? kTextureRectangle : GL_TEXTURE_2D;
-    GLuint name = 0;
-    glLoadIdentity();
-    glGenTextures(1, &name);
-    glDisable(GL_TEXTURE_2D);
-    glEnable(newTarget);
-    glBindTexture(newTarget, name);
+    const uint32_t newTarget = rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
     const GLint format =
         trueColour ? (hasAlpha ? GL_RGBA8 : GL_RGB8) : (hasAlpha ? GL_RGBA : GL_RGB);
-    ClearGlErrors();
-    glTexImage2D(newTarget, 0, format, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
-        glDeleteTextures(1, &name);
-        delete[] texels;
+    const GLuint name = texels ? UploadTexture(newTarget, texels.get(), texW, texH, format) : 0;
+    if (name == 0) {
         ReportError(path, "file not found or out of memory");
         return false;
     }
-    SetTextureFiltering(g_linearFiltering);
-    // BlitTiled relies on the repeat; rectangle textures cannot repeat and refuse the mode.
-    if (newTarget == GL_TEXTURE_2D) {
-        glTexParameteri(newTarget, GL_TEXTURE_WRAP_S, GL_REPEAT);
-        glTexParameteri(newTarget, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    }
-
     textureName = name;
     target = newTarget;
     textureWidth = float(texW);
@@ -133,9 +139,7 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
     width = float(w);
     height = float(h);
     if (keepPixels) {
-        pixels = texels;
-    } else {
-        delete[] texels;
+        pixels = texels.release();
     }
     return true;
 }
@@ -181,8 +185,8 @@ void KGraphic::SetTextureFiltering(bool linear) {
     const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(kTextureRectangle, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(kTextureRectangle, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, filter);
 }
 
 void KGraphic::SetDrawColor(float r, float g, float b, float a) {

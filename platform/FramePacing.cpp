@@ -90,6 +90,21 @@ void ClearBars() {
     glClearColor(saved[0], saved[1], saved[2], saved[3]);
 }
 
+// Takes in what the window system has sent (the queue still hands out one message per
+// frame), so the input is fresh for the next frame and a window destroyed from outside is
+// known before anything draws into it: the context is then let go, and whatever the scenes
+// still draw goes nowhere.
+void TakeInWindowSystemEvents() {
+    if (g_windowState.window == nullptr) {
+        return;
+    }
+    SDL_PumpEvents();
+    if (g_windowState.windowGone && g_windowState.context != nullptr &&
+        SDL_GL_GetCurrentContext() == g_windowState.context) {
+        SDL_GL_MakeCurrent(g_windowState.window, nullptr);
+    }
+}
+
 } // namespace
 
 void UpdateFrameViewport() {
@@ -138,12 +153,8 @@ void PumpMessages() {
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
     const uint32_t now = GetPreciseTime();
+    TakeInWindowSystemEvents();
     SDL_Window* window = g_windowState.window;
-    if (window != nullptr) {
-        // Takes in what the window system has sent, so a destroyed window is known before
-        // the swap would draw into it; the queue still gives one message per frame.
-        SDL_PumpEvents();
-    }
     if (window != nullptr && g_windowState.context != nullptr && !g_windowState.windowGone) {
         if (g_minFrameTime != 0 && g_windowState.swapControl && SDL_GL_GetSwapInterval() != 1) {
             SDL_GL_SetSwapInterval(1);
@@ -159,6 +170,7 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
     if (waitWhileInactive) {
         WaitWhileInBackground();
     }
+    TakeInWindowSystemEvents();
 }
 
 bool KGameWindow::IsQuitRequested() {

@@ -66,6 +66,7 @@ class KAudioTrackProbe {
     static int Seek(KAudioTrack* t, int64_t offset, int origin) {
         return KAudioTrack::MemorySeek(t, offset, origin);
     }
+    static void RefillHalf(KAudioTrack& t, uint32_t half) { t.RefillHalf(half); }
     static int Close(KAudioTrack* t) { return KAudioTrack::MemoryClose(t); }
     static long Tell(KAudioTrack* t) { return KAudioTrack::MemoryTell(t); }
 };

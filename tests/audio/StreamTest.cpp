@@ -21,6 +21,10 @@ class StreamTest : public ::testing::Test {
     void SetUp() override {
         InstallRecorders();
         mixer = InstallManualDevice();
+        // A sanitizer starts a helper thread with the first thread created; have it running
+        // before any thread is counted.
+        std::thread([] {}).join();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     void TearDown() override { EXPECT_EQ(g_soundDevice, nullptr); }
 

@@ -240,6 +240,28 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"File is corrupted", "$"}, {"$", kNoPicture}}}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Every cut of a good file is refused with its reader's report, never read past its end.
+TEST_F(GraphicsTest, EveryTruncationOfAGoodFileIsRefused) {
+    const struct {
+        const char* name;
+        KBytes file;
+    } cases[] = {{"cut.tga", MakeTga(4, 3, 32, Flat, true)},
+                 {"cut.jpg", MakeJpeg(24, 16, [](int x, int y) {
+                      return KRgba{uint8_t(x * 9), uint8_t(y * 13), uint8_t(x * y), 255};
+                  })}};
+    for (const auto& c : cases) {
+        for (size_t length = 0; length < c.file.size(); ++length) {
+            SCOPED_TRACE(testing::Message() << c.name << " cut to " << length);
+            InstallRecorders();
+            KGraphic picture;
+            EXPECT_FALSE(Load(picture, c.name, KBytes(c.file.begin(), c.file.begin() + length)));
+            const KMessages messages = RecordedPairs();
+            ASSERT_EQ(messages.size(), 2u);
+            EXPECT_EQ(messages[1].second, kNoPicture);
+        }
+    }
+}
+
 TEST_F(GraphicsTest, ConstructorWarnsOncePerPictureWithoutScreenSize) {
     const int16_t saved = KGraphic::g_screenWidth;
     KGraphic::g_screenWidth = 0;

@@ -160,50 +160,22 @@ def chord_pitches(name, low, high):
     return [p for p in range(low, high + 1) if p % 12 in pcs]
 
 
-def scale_pitches(key_pc, low, high, minor=False):
-    steps = (0, 2, 3, 5, 7, 8, 10) if minor else (0, 2, 4, 5, 7, 9, 11)
-    pcs = {(key_pc + s) % 12 for s in steps}
-    return [p for p in range(low, high + 1) if p % 12 in pcs]
-
-
-def melody_line(bars, bpb, rhythms, key_pc, seed, low, high, start):
-    """A singable line: chord tones on strong beats, steps in between, phrases that repeat.
-
-    bars: list of chord names (one per bar, 'Dm G' for two per bar). rhythms: list of bar
-    rhythms (note lengths in beats summing to bpb; negative = rest).
-    Returns a list of (beat offset in the section, length, pitch).
-    """
-    rng = common.rng(seed)
-    scale = scale_pitches(key_pc, low, high)
+def melody(text, bpb):
+    """Notes written as 'E5/1 G5/.5 r/1 | ...': pitch (or r for a rest) and length in beats.
+    Bars are separated by '|' and each must hold bpb beats, which catches typing slips.
+    Returns (beat, length, pitch) tuples."""
     notes = []
-    cur = pitch(start)
     beat = 0.0
-    for bi, bar in enumerate(bars):
-        chords = bar.split()
-        rhythm = rhythms[int(rng.integers(0, len(rhythms)))] if bi % 4 != 3 else rhythms[-1]
-        pos = 0.0
-        for length in rhythm:
-            if length < 0:
-                pos += -length
-                continue
-            ch = chords[min(len(chords) - 1, int(pos / (bpb / len(chords))))]
-            strong = abs(pos - round(pos)) < 1e-6 and (int(round(pos)) % 2 == 0 or bpb == 3)
-            if strong or length >= 1.5:
-                cands = chord_pitches(ch, low, high)
-            else:
-                cands = scale
-            # Prefer small moves, with a gentle pull toward the middle of the range.
-            mid = (low + high) / 2
-            weights = []
-            for p in cands:
-                d = abs(p - cur)
-                w = np.exp(-d / 2.5) * (0.3 if d == 0 else 1.0)
-                w *= np.exp(-abs(p - mid) / 10.0)
-                weights.append(w)
-            weights = np.array(weights) / np.sum(weights)
-            cur = int(cands[int(rng.choice(len(cands), p=weights))])
-            notes.append((beat + pos, length, cur))
-            pos += length
+    for bar_no, bar in enumerate(text.split("|")):
+        bar_len = 0.0
+        for tok in bar.split():
+            name, length = tok.split("/")
+            length = float(length)
+            if name != "r":
+                notes.append((beat + bar_len, length, pitch(name)))
+            bar_len += length
+        if abs(bar_len - bpb) > 1e-6:
+            raise ValueError("bar %d holds %g beats: %r" % (bar_no + 1, bar_len, bar))
         beat += bpb
     return notes
 
@@ -273,101 +245,114 @@ def add_drums(song, bars, bpb, offset, pattern):
 # ----------------------------------------------------------------------- the pieces
 
 def intro():
-    """Main menu: bouncy and bright, marimba tune over pizzicato bass and piano."""
+    """Main menu: bouncy and bright, marimba tune over a walking bass and piano."""
     s = Song(120, 4)
-    s.instrument(0, 12, volume=110, pan=58, reverb=60)   # marimba, melody
-    s.instrument(1, 0, volume=70, pan=76, reverb=60)     # piano, chords
+    s.instrument(0, 12, volume=112, pan=58, reverb=60)   # marimba, melody
+    s.instrument(1, 0, volume=66, pan=76, reverb=60)     # piano, chords
     s.instrument(2, 32, volume=100, pan=64, reverb=30)   # acoustic bass
-    s.instrument(3, 9, volume=55, pan=40, reverb=80)     # glockenspiel, sparkles
-    s.instrument(9, 0, volume=60, reverb=30)
+    s.instrument(3, 9, volume=50, pan=40, reverb=80)     # glockenspiel, sparkles
+    s.instrument(9, 0, volume=55, reverb=30)
     a = ["C", "Am", "F", "G", "C", "Am", "Dm G", "C"]
     b = ["F", "G", "Em", "Am", "F", "G", "C", "G7"]
-    rhythms = [[1, 0.5, 0.5, 1, 1], [0.5, 0.5, 1, 0.5, 0.5, 1], [1.5, 0.5, 1, 1],
-               [1, 1, 0.5, 0.5, 1], [2, 1, -1]]
-    mel_a = melody_line(a, 4, rhythms, 0, 101, pitch("C5"), pitch("A5"), "E5")
-    mel_b = melody_line(b, 4, rhythms, 0, 102, pitch("C5"), pitch("C6"), "A5")
-    form = [(a, mel_a), (b, mel_b), (a, mel_a)]
+    mel_a = melody("""
+        E5/.5 G5/.5 C6/1 G5/.5 E5/.5 G5/1 | A5/.5 G5/.5 E5/1 C5/1 E5/1 |
+        F5/.5 A5/.5 C6/1 A5/.5 F5/.5 A5/1 | G5/1.5 F5/.5 E5/1 D5/1 |
+        E5/.5 G5/.5 C6/1 G5/.5 E5/.5 G5/1 | A5/.5 C6/.5 B5/.5 A5/.5 G5/1 E5/1 |
+        F5/1 A5/1 G5/.5 F5/.5 D5/1 | C5/3 r/1""", 4)
+    mel_b = melody("""
+        A5/1.5 G5/.5 F5/1 A5/1 | G5/1.5 F5/.5 D5/2 | E5/1 G5/1 B5/1 G5/1 |
+        A5/2 C6/1 A5/1 | F5/1 A5/1 C6/1.5 A5/.5 | B5/1 D6/1 B5/1 G5/1 |
+        C6/1.5 B5/.5 A5/.5 G5/.5 E5/1 | D5/1 F5/1 G5/1 B4/1""", 4)
     off = 0
-    for bars, mel in form:
+    for bars, mel in ((a, mel_a), (b, mel_b), (a, mel_a)):
         add_line(s, 0, mel, off, 92, 11)
-        add_chords(s, 1, bars, 4, off, "offbeat", 50)
+        add_chords(s, 1, bars, 4, off, "offbeat", 48)
         add_bass(s, 2, bars, 4, off, "walk", 85)
         for b0, l, p in mel:
-            if l >= 2:
-                s.note(3, off + b0, 1.0, p + 12, 45)
-        add_drums(s, bars, 4, off, [(42, {1, 3, 5, 7}, 45), (36, {0, 4}, 60), (37, {2, 6}, 40)])
+            if l >= 1.5:
+                s.note(3, off + b0, 1.0, p + 12, 42)
+        add_drums(s, bars, 4, off, [(42, {1, 3, 5, 7}, 40), (36, {0, 4}, 58), (37, {2, 6}, 36)])
         off += 4 * len(bars)
     return s, off
 
 
 def ingame01():
-    """Slide and music games: calm flute over a soft guitar, to sit under the animal calls."""
+    """Slide and music games: a calm flute over a soft guitar, to sit under the animal calls."""
     s = Song(100, 4)
-    s.instrument(0, 73, volume=88, pan=54, reverb=70)    # flute
-    s.instrument(1, 24, volume=80, pan=78, reverb=60)    # nylon guitar
-    s.instrument(2, 33, volume=88, pan=64, reverb=30)    # fingered bass
+    s.instrument(0, 73, volume=86, pan=54, reverb=70)    # flute
+    s.instrument(1, 24, volume=82, pan=78, reverb=60)    # nylon guitar
+    s.instrument(2, 33, volume=86, pan=64, reverb=30)    # fingered bass
     a = ["F", "Dm", "Bb", "C", "F", "Am", "Bb C", "F"]
-    b = ["Bb", "C", "Am", "Dm", "Gm", "C"]
-    rhythms = [[2, 1, 1], [1, 1, 2], [1.5, 0.5, 2], [3, 1], [4]]
-    mel_a = melody_line(a, 4, rhythms, 5, 201, pitch("F4"), pitch("D5"), "A4")
-    mel_b = melody_line(b, 4, rhythms, 5, 202, pitch("G4"), pitch("F5"), "D5")
-    c = ["F", "Dm", "Bb", "C", "Bb", "C"]
-    mel_c = [n for n in mel_a if n[0] < 16] + [
-        (b0 + 16, l, p) for b0, l, p in
-        melody_line(c[4:], 4, rhythms, 5, 203, pitch("F4"), pitch("D5"), "C5")]
+    b = ["Bb", "C", "Am", "Dm", "Gm", "C", "F", "C"]
+    c = ["Bb", "C", "Dm", "C"]
+    mel_a = melody("""
+        A4/2 C5/1 A4/1 | D5/2 C5/1 A4/1 | Bb4/1.5 A4/.5 G4/1 F4/1 | G4/3 r/1 |
+        A4/2 C5/1 F5/1 | E5/2 C5/1 A4/1 | D5/1 Bb4/1 C5/1 G4/1 | F4/3 r/1""", 4)
+    mel_b = melody("""
+        D5/1.5 C5/.5 Bb4/1 D5/1 | E5/2 C5/2 | C5/1.5 Bb4/.5 A4/1 C5/1 | D5/3 r/1 |
+        Bb4/1 D5/1 G5/1.5 F5/.5 | E5/2 G4/2 | A4/1.5 C5/.5 F5/2 | E5/1 D5/1 C5/1 Bb4/1""", 4)
+    mel_c = melody("Bb4/2 D5/2 | C5/2 E5/2 | F5/2 D5/1 A4/1 | G4/2 Bb4/1 C5/1", 4)
     off = 0
     for bars, mel in ((a, mel_a), (b, mel_b), (c, mel_c)):
-        add_line(s, 0, mel, off, 80, 21)
-        add_chords(s, 1, bars, 4, off, "arp", 58, 48, 67)
-        add_bass(s, 2, bars, 4, off, "two", 70)
+        add_line(s, 0, mel, off, 78, 21)
+        add_chords(s, 1, bars, 4, off, "arp", 56, 48, 67)
+        add_bass(s, 2, bars, 4, off, "two", 68)
         off += 4 * len(bars)
     return s, off
 
 
 def ingame02():
-    """Block game: a light music-box tune with strings and a gentle pulse."""
+    """Block game: a light music-box tune with soft strings and pizzicato."""
     s = Song(100, 4)
     s.instrument(0, 10, volume=100, pan=50, reverb=70)   # music box
-    s.instrument(1, 48, volume=60, pan=80, reverb=80)    # strings
+    s.instrument(1, 48, volume=58, pan=80, reverb=80)    # strings
     s.instrument(2, 45, volume=85, pan=64, reverb=40)    # pizzicato
-    s.instrument(3, 11, volume=60, pan=30, reverb=70)    # vibraphone
     a = ["G", "Em", "C", "D", "G", "Em", "Am D", "G"]
     b = ["C", "D", "Bm", "Em", "C", "D", "G", "D7"]
-    rhythms = [[1, 1, 1, 1], [0.5, 0.5, 1, 2], [1, 0.5, 0.5, 2], [1.5, 0.5, 1, 1], [2, 2]]
-    mel_a = melody_line(a, 4, rhythms, 7, 301, pitch("D5"), pitch("B5"), "B5")
-    mel_b = melody_line(b, 4, rhythms, 7, 302, pitch("E5"), pitch("D6"), "E5")
+    c = ["G", "Em", "C", "D"]
+    mel_a = melody("""
+        D5/.5 G5/.5 B5/1 A5/.5 G5/.5 D5/1 | E5/.5 G5/.5 B5/1 G5/1 E5/1 |
+        E5/.5 G5/.5 C6/1 B5/.5 A5/.5 G5/1 | F#5/1.5 E5/.5 D5/2 |
+        D5/.5 G5/.5 B5/1 A5/.5 G5/.5 B5/1 | D6/1 B5/1 G5/1 E5/1 |
+        C6/1 A5/1 F#5/1 A5/1 | G5/3 r/1""", 4)
+    mel_b = melody("""
+        E5/1.5 G5/.5 C6/2 | D6/1.5 C6/.5 A5/2 | B5/1 D6/1 F#5/1 B5/1 | G5/3 r/1 |
+        E5/1 G5/1 C6/1 E6/1 | D6/1.5 C6/.5 A5/1 F#5/1 | G5/1 B5/1 D6/1 B5/1 |
+        A5/1 F#5/1 C6/1 A5/1""", 4)
+    mel_c = [n for n in mel_a if n[0] < 12] + [(12 + b0, l, p) for b0, l, p in
+                                               melody("F#5/1.5 E5/.5 D5/2", 4)]
     off = 0
-    for bars, mel in ((a, mel_a), (b, mel_b), (a[:4], [n for n in mel_a if n[0] < 16])):
-        add_line(s, 0, mel, off, 85, 31)
-        add_chords(s, 1, bars, 4, off, "pad", 45, 55, 74)
-        add_bass(s, 2, bars, 4, off, "two", 80)
-        for b0, l, p in mel:
-            if l >= 2:
-                s.note(3, off + b0 + 0.5, 1.2, p - 12, 50)
+    for bars, mel in ((a, mel_a), (b, mel_b), (c, mel_c)):
+        add_line(s, 0, mel, off, 84, 31)
+        add_chords(s, 1, bars, 4, off, "pad", 42, 55, 74)
+        add_bass(s, 2, bars, 4, off, "two", 78)
         off += 4 * len(bars)
     return s, off
 
 
 def ingame03():
-    """Memory, taquin and tic-tac-toe: a gentle waltz on harp and celesta."""
+    """Memory, taquin and tic-tac-toe: a gentle waltz on celesta and harp."""
     s = Song(120, 3)
-    s.instrument(0, 8, volume=95, pan=56, reverb=80)     # celesta
-    s.instrument(1, 46, volume=80, pan=76, reverb=80)    # harp
-    s.instrument(2, 32, volume=85, pan=64, reverb=40)    # acoustic bass
-    s.instrument(3, 73, volume=60, pan=40, reverb=80)    # flute, answer phrases
+    s.instrument(0, 8, volume=96, pan=56, reverb=80)     # celesta
+    s.instrument(1, 46, volume=78, pan=76, reverb=80)    # harp
+    s.instrument(2, 32, volume=82, pan=64, reverb=40)    # acoustic bass
     a = ["D", "Bm", "G", "A", "D", "Bm", "Em", "A", "G", "A", "F#m", "Bm", "G", "A", "D", "D"]
     b = ["G", "A", "D", "Bm", "G", "Em", "A", "A7", "G", "A", "F#m", "Bm", "Em", "G", "A", "A7"]
-    rhythms = [[2, 1], [1, 1, 1], [1.5, 0.5, 1], [3], [3]]
-    mel_a = melody_line(a, 3, rhythms, 2, 401, pitch("D5"), pitch("B5"), "F#5")
-    mel_b = melody_line(b, 3, rhythms, 2, 402, pitch("D5"), pitch("D6"), "B5")
+    mel_a = melody("""
+        A4/1 D5/1 F#5/1 | F#5/2 D5/1 | B4/1 D5/1 G5/1 | E5/3 |
+        A4/1 D5/1 F#5/1 | B5/2 A5/1 | G5/1 F#5/1 E5/1 | E5/2 C#5/1 |
+        D5/1 G5/1 B5/1 | A5/2 E5/1 | F#5/2 A5/1 | B5/2 F#5/1 |
+        G5/1 F#5/1 E5/1 | E5/1 F#5/1 G5/1 | F#5/3 | D5/2 r/1""", 3)
+    mel_b = melody("""
+        B5/2 A5/1 | A5/2 G5/1 | F#5/2 A5/1 | B5/2 F#5/1 |
+        G5/1 A5/1 B5/1 | E5/1 G5/1 B5/1 | A5/3 | G5/2 E5/1 |
+        D5/1 G5/1 B5/1 | C#6/2 A5/1 | A5/1 F#5/1 C#5/1 | D5/2 F#5/1 |
+        G5/1 E5/1 B4/1 | D5/2 G5/1 | E5/1 C#5/1 A4/1 | G4/2 C#5/1""", 3)
     off = 0
     for bars, mel in ((a, mel_a), (b, mel_b)):
-        add_line(s, 0, mel, off, 82, 41)
-        add_chords(s, 1, bars, 3, off, "waltz", 50, 54, 74)
-        add_bass(s, 2, bars, 3, off, "waltz", 75)
-        for b0, l, p in mel:
-            if l >= 3:
-                s.note(3, off + b0 + 1, 1.8, p - 12, 45)
+        add_line(s, 0, mel, off, 80, 41)
+        add_chords(s, 1, bars, 3, off, "waltz", 48, 54, 74)
+        add_bass(s, 2, bars, 3, off, "waltz", 74)
         off += 3 * len(bars)
     return s, off
 

@@ -136,7 +136,8 @@ GAMES = [
     ("memory", "The memory game", "memory.html", [
         "Sixteen puzzle pieces hide eight pairs of animal cards.",
         "Click a question mark to turn a card, then another one. Two cards with the same "
-        "animal are a pair: they fade away.",
+        "animal are a pair: they fade away. Two different animals stay face up until the "
+        "next card is turned.",
         "When every pair is found a new game starts on its own.",
     ]),
     ("taquin", "The sliding picture", "taquin.html", [
@@ -178,8 +179,9 @@ Nothing is scored, timed or lost: a game that is won simply starts again.</p>
 <img class="shot" src="menu.jpg" alt="The main menu: a picture for each game">
 <h2>Starting</h2>
 <p>A small welcome window opens first. Tick <b>No Music</b> to play without the background
-music (the sounds of the games stay on), click <b>Ok</b> to start, <b>Help</b> to open these
-pages, or <b>Quit</b>. The game then fills the screen.</p>
+music, then click <b>Ok</b> to start; <b>Help</b> opens these pages and <b>Quit</b> closes
+Pikabo. The game then fills the screen. The choice holds until Pikabo is closed; the sounds
+of the games stay on, and the sliding picture and tic-tac-toe keep their quiet tune.</p>
 <p>In the menu, click a picture to start its game. The red <b>Bye</b> button at the bottom
 right ends Pikabo.</p>
 <h2>The games</h2>

@@ -41,15 +41,14 @@ def animal_sticker(ch, box, border=4):
 def pointer():
     """The shared pointer: a big friendly arrow whose tip is pixel (15, 15)."""
     def draw(d, s):
-        tip = (15 * s, 15 * s)
+        k = 1.35
         pts = [(0, 0), (0, 34), (8, 27), (14, 41), (21, 38), (15, 25), (26, 25)]
-        pts = [(tip[0] + x * s, tip[1] + y * s) for x, y in pts]
+        pts = [((15 + x * k) * s, (15 + y * k) * s) for x, y in pts]
         shadow = [(x + 2 * s, y + 3 * s) for x, y in pts]
         d.polygon(shadow, fill=(0, 0, 40, 90))
-        d.polygon(pts, fill=PALETTE["yellow"] + (255,), outline=PALETTE["navy"] + (255,))
-        d.line(pts + [pts[0]], fill=PALETTE["navy"] + (255,), width=int(2.6 * s), joint="curve")
-    img = common.supersampled((48, 64), draw, scale=8)
-    return img
+        d.polygon(pts, fill=PALETTE["yellow"] + (255,))
+        d.line(pts + [pts[0]], fill=PALETTE["navy"] + (255,), width=int(3 * s), joint="curve")
+    return common.supersampled((56, 80), draw, scale=8)
 
 
 def mystery():
@@ -172,15 +171,15 @@ def menu_taquin_icon(w, h, taq):
 def menu_tictactoe_icon(w, h, marks):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     d = ImageDraw.Draw(img)
-    cell = 30
+    cell = 38
     ox, oy = (w - 3 * cell) / 2, (h - 3 * cell) / 2
     for i in (1, 2):
         d.rounded_rectangle([ox + i * cell - 2, oy, ox + i * cell + 2, oy + 3 * cell], 2,
                             fill=(255, 255, 255, 255))
         d.rounded_rectangle([ox, oy + i * cell - 2, ox + 3 * cell, oy + i * cell + 2], 2,
                             fill=(255, 255, 255, 255))
-    dog = common.fit(marks[0], 28, 28)
-    pig = common.fit(marks[1], 28, 28)
+    dog = common.fit(marks[0], 40, 40)
+    pig = common.fit(marks[1], 40, 40)
     for (c, r, m) in ((0, 0, dog), (1, 1, dog), (2, 0, pig), (0, 2, pig), (2, 2, dog)):
         img = paste_center(img, m, ox + c * cell + cell / 2, oy + r * cell + cell / 2)
     return img

@@ -96,8 +96,9 @@ def resonator(x, freq, bw):
     return y
 
 
-def glottal(f0, jitter_seed=None, jitter=0.0, bright=1.0):
-    """A buzzy voice source at a pitch curve: a band-limited sawtooth, slightly rough."""
+def glottal(f0, jitter_seed=None, jitter=0.0, tilt=1.5):
+    """A voice source at a pitch curve: harmonics falling by 1/k^tilt (about 6 x tilt dB per
+    octave, as a throat's does), with a little random pitch wander for a living sound."""
     f = np.asarray(f0, np.float64).copy()
     if jitter_seed is not None and jitter > 0:
         rng = common.rng(jitter_seed)
@@ -105,9 +106,9 @@ def glottal(f0, jitter_seed=None, jitter=0.0, bright=1.0):
         f *= 1 + lowpass(wob, 60.0)
     ph = phase_of(f)
     x = np.zeros_like(ph)
-    kmax = int(min(40, 8000 / max(60.0, f.max())))
+    kmax = int(min(60, 9000 / max(60.0, f.max())))
     for k in range(1, kmax + 1):
-        x += np.sin(k * ph) / (k ** (1.0 / bright))
+        x += np.sin(k * ph) / (k ** tilt)
     return x
 
 
@@ -212,74 +213,79 @@ def sweep_note(f, dur, decay=0.4):
 # ----------------------------------------------------------------------- animal calls
 
 def dog():
-    """Two barks: a quick rough pitch drop through "wo" formants, a bit of breath."""
+    """Woof woof: two short barks, pitch snapping down through "wuh", with breath."""
     def bark(seed, f_hi):
-        dur = 0.22
+        dur = 0.2
         t = t_axis(dur)
-        f0 = f_hi * np.exp(-t / 0.09) + 180
-        src = glottal(f0, seed, 0.03, bright=1.2)
-        noise = common.rng(seed).normal(0, 0.5, len(t))
-        src = src + noise * np.exp(-t / 0.05)
-        f1 = 700 - 200 * t / dur
-        x = formants(src, [(f1, 180, 1.0), (1150, 220, 0.6), (2600, 400, 0.2)])
-        e = env_adsr(len(t), 0.008, 0.05, 0.6, 0.1)
-        return x * e
-    x = mix(0.95, [(0.02, bark(21, 420)), (0.36, bark(22, 380))])
+        f0 = 230 + f_hi * np.exp(-t / 0.05)
+        src = glottal(f0, seed, 0.04, tilt=1.1)
+        breath = lowpass(common.rng(seed).normal(0, 1, len(t)), 2500.0) * 0.5
+        src = src + breath * (0.4 + np.exp(-t / 0.03))
+        f1 = 650 - 250 * t / dur
+        x = formants(src, [(f1, 160, 1.0), (1100, 200, 0.7), (2500, 350, 0.25)])
+        return x * env_adsr(len(t), 0.006, 0.04, 0.7, 0.09)
+    x = mix(0.9, [(0.02, bark(21, 320)), (0.34, bark(22, 280))])
     return normalize(fade(x), 0.85)
 
 
 def pig():
-    """Oink oink: short nasal grunts with a rough, pulsing voice."""
+    """Oink oink: rough nasal grunts gliding from "o" to "i", each ending in a click."""
     def oink(seed, scale):
-        dur = 0.26
+        dur = 0.28
         t = t_axis(dur)
-        f0 = (170 + 120 * np.sin(np.pi * t / dur)) * scale
-        src = glottal(f0, seed, 0.08, bright=1.3)
-        src *= 1 + 0.6 * np.sin(2 * np.pi * 38 * t)
-        f1 = 500 + 250 * np.sin(np.pi * t / dur)
-        x = formants(src, [(f1, 150, 1.0), (1600, 200, 0.8), (250, 80, 0.6), (3000, 300, 0.2)])
-        return x * env_adsr(len(t), 0.015, 0.05, 0.8, 0.08)
-    x = mix(0.9, [(0.02, oink(31, 1.0)), (0.4, oink(32, 1.12))])
+        f0 = (210 + 110 * np.sin(np.pi * np.clip(t / 0.2, 0, 1))) * scale
+        src = glottal(f0, seed, 0.1, tilt=1.2)
+        rng = common.rng(seed)
+        growl = lowpass(rng.normal(0, 1, len(t)), 80.0)
+        src *= 1 + 0.7 * np.sin(2 * np.pi * 45 * t) + 3.0 * growl
+        f2 = 900 + 1100 * np.clip(t / dur, 0, 1)
+        x = formants(src, [(420, 110, 1.0), (f2, 180, 0.8), (260, 60, 0.7), (3000, 300, 0.15)])
+        x *= env_adsr(len(t), 0.012, 0.05, 0.85, 0.06)
+        click = common.rng(seed + 5).normal(0, 1, int(0.02 * RATE)) * np.exp(
+            -np.arange(int(0.02 * RATE)) / (0.004 * RATE))
+        return mix(dur + 0.03, [(0, x), (dur - 0.01, resonator(click, 2500, 800) * 3)])
+    x = mix(0.85, [(0.02, oink(31, 1.0)), (0.42, oink(32, 1.1))])
     return normalize(fade(x), 0.85)
 
 
 def frog():
-    """Ribbit: two croaks made of fast clicks through a low hollow formant."""
+    """Ribbit: two creaky syllables, "rib" and "bit", made of quick clicks through an "i"."""
     def croak(seed, dur, f0, rate):
         t = t_axis(dur)
-        src = glottal(np.full(len(t), f0), seed, 0.02, bright=0.9)
+        src = glottal(np.full(len(t), f0), seed, 0.03, tilt=1.0)
         pulse = (0.5 + 0.5 * np.sign(np.sin(2 * np.pi * rate * t))) ** 2
-        pulse = lowpass(pulse, 200.0)
-        x = formants(src * pulse, [(420, 120, 1.0), (1200, 200, 0.5), (2200, 300, 0.2)])
+        pulse = lowpass(pulse, 250.0)
+        x = formants(src * pulse, [(380, 110, 1.0), (1800, 220, 0.6), (2600, 300, 0.2)])
         return x * env_adsr(len(t), 0.01, 0.02, 0.9, 0.04)
-    x = mix(0.9, [(0.03, croak(41, 0.2, 240, 45)), (0.3, croak(42, 0.34, 200, 40))])
+    x = mix(0.85, [(0.03, croak(41, 0.16, 170, 32)), (0.27, croak(42, 0.28, 150, 28))])
     return normalize(fade(x), 0.85)
 
 
 def cow():
-    """Moo: a long low voice sliding from "mm" to "oo", rising a little and falling."""
-    dur = 1.05
+    """Moo: a long low voice from a closed "mm" opening into "oo", rising then sinking."""
+    dur = 1.1
     t = t_axis(dur)
-    f0 = 125 + 35 * np.sin(np.pi * np.clip(t / 0.7, 0, 1)) - 25 * np.clip((t - 0.7) / 0.35, 0, 1)
-    src = glottal(f0, 51, 0.01, bright=1.4)
-    mouth = np.clip(t / 0.25, 0, 1)
-    f1 = 250 + 250 * mouth - 80 * np.clip((t - 0.75) / 0.3, 0, 1)
-    f2 = 700 + 200 * mouth
-    x = formants(src, [(f1, 110, 1.0), (f2, 150, 0.5), (2400, 300, 0.08)])
-    x *= env_adsr(len(t), 0.12, 0.1, 0.9, 0.25)
+    f0 = 118 + 32 * np.sin(np.pi * np.clip(t / 0.75, 0, 1)) - 22 * np.clip((t - 0.75) / 0.35, 0, 1)
+    src = glottal(f0, 51, 0.012, tilt=1.7)
+    src += lowpass(common.rng(52).normal(0, 1, len(t)), 1200.0) * 0.15
+    mouth = np.clip((t - 0.08) / 0.3, 0, 1)
+    f1 = 240 + 260 * mouth - 90 * np.clip((t - 0.8) / 0.3, 0, 1)
+    f2 = 650 + 250 * mouth
+    x = formants(src, [(f1, 100, 1.0), (f2, 140, 0.55), (2300, 300, 0.06)])
+    x *= env_adsr(len(t), 0.14, 0.1, 0.9, 0.28)
     return normalize(fade(x), 0.85)
 
 
 def sheep():
-    """Baa: a high bleating "meh" with the fast quaver of a sheep's voice."""
+    """Baa: a bleating "meh" with the quick quaver of a sheep's voice."""
     dur = 0.95
     t = t_axis(dur)
     f0 = 330 + 40 * np.sin(np.pi * t / dur) - 30 * t
-    f0 = f0 * (1 + 0.045 * np.sin(2 * np.pi * 7.5 * t))
-    src = glottal(f0, 61, 0.015, bright=1.2)
-    src *= 0.65 + 0.35 * np.sin(2 * np.pi * 7.5 * t) ** 2
+    f0 = f0 * (1 + 0.05 * np.sin(2 * np.pi * 8.0 * t))
+    src = glottal(f0, 61, 0.02, tilt=1.3)
+    src *= 0.6 + 0.4 * np.sin(2 * np.pi * 8.0 * t) ** 2
     open_ = np.clip(t / 0.12, 0, 1)
-    x = formants(src, [(350 + 450 * open_, 140, 1.0), (1500 + 300 * open_, 200, 0.7),
+    x = formants(src, [(350 + 450 * open_, 130, 1.0), (1400 + 350 * open_, 180, 0.7),
                        (2700, 300, 0.2)])
     x *= env_adsr(len(t), 0.04, 0.1, 0.85, 0.25)
     return normalize(fade(x), 0.85)

@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <initializer_list>
@@ -29,6 +30,9 @@ uint32_t FixedTicks() {
 class BlockGameTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // The sounds are checked as they play, so they need a device even on a machine
+        // without a sound card.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         ASSERT_TRUE(gl.IsReady());
         InstallRecorders();
         SetTickSource(FixedTicks);

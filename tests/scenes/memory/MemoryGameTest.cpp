@@ -11,6 +11,7 @@
 #include "shell/Scene.h"
 #include "tests/support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -459,6 +460,21 @@ TEST_F(MemoryGameTest, APauseLeftWithEscapeGoesOnAtTheNextVisit) {
     EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 0.12f);
     Frame(70);
     EXPECT_EQ(g_memoryState, kMemoryPlaying);
+}
+
+TEST_F(MemoryGameTest, MusicTrackIsCreatedEitherWayAndPlaysOnlyWithMusicOn) {
+    for (uint8_t enabled : {uint8_t{1}, uint8_t{0}}) {
+        EndMemoryGame();
+        g_musicEnabled = enabled;
+        ASSERT_TRUE(StartMemoryGame());
+        ASSERT_NE(g_musicTrack, nullptr);
+        bool playing = false;
+        for (int i = 0; i < 100 && !playing; ++i) {
+            playing = g_musicTrack->IsPlaying();
+            SDL_Delay(10);
+        }
+        EXPECT_EQ(playing, enabled == 1);
+    }
 }
 
 TEST_F(MemoryGameTest, EndTwiceIsHarmless) {

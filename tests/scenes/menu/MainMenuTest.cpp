@@ -12,6 +12,7 @@
 #include "shell/Scene.h"
 #include "tests/support/TestSupport.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,6 +73,8 @@ class MainMenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ASSERT_TRUE(gl.IsReady());
+        // The music is checked through its track, so a sound device must exist.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         InstallRecorders();
         SetScriptedInput(&input);
         SetTickSource(FixedTicks);
@@ -312,12 +315,31 @@ TEST_F(MainMenuTest, QuitItemEndsTheMenuAndRequestsTheQuit) {
     EXPECT_EQ(g_musicTrack, nullptr);
 }
 
-TEST_F(MainMenuTest, MusicTrackIsCreatedButSilentWithoutMusic) {
+// The stream's feeding thread starts on its own; give it a moment.
+bool PlaysWithinASecond(KAudioTrack& track) {
+    for (int i = 0; i < 100; ++i) {
+        if (track.IsPlaying()) {
+            return true;
+        }
+        SDL_Delay(10);
+    }
+    return false;
+}
+
+class MainMenuMusicTest : public MainMenuTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(MainMenuMusicTest, TrackIsCreatedAndDeletedAndPlaysOnlyWithMusicOn) {
+    EndMainMenu();
+    g_musicEnabled = GetParam();
+    StartMainMenu();
     ASSERT_NE(g_musicTrack, nullptr);
-    EXPECT_FALSE(g_musicTrack->IsPlaying());
+    EXPECT_EQ(PlaysWithinASecond(*g_musicTrack), GetParam() == 1);
     EndMainMenu();
     EXPECT_EQ(g_musicTrack, nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Music, MainMenuMusicTest, ::testing::Values(uint8_t{0}, uint8_t{1}),
+                         [](const auto& info) { return info.param ? "On" : "Off"; });
 
 // A data folder holding everything but the memory game's background.
 class MainMenuMissingGameTest : public MainMenuTest {

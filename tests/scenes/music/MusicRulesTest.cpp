@@ -371,6 +371,7 @@ TEST_F(SilentMusicGame, EscapeClearsTheSpinAndLeaves) {
     input.keys[kKeyEscape] = true;
     input.keys[kKeyF4] = true;
     Frame();
+    EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
     EXPECT_EQ(g_musicScene.spinAngle, 0.0f);
     EXPECT_EQ(g_musicScene.spinSpeed, 0.0f);
     EXPECT_EQ(g_musicScene.fade, 1.0f);

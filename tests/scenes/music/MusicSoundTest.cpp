@@ -53,9 +53,10 @@ TEST_P(AnswerWhileSounding, IsIgnoredUntilTheSoundEnds) {
         GTEST_SKIP() << "this sound does not play here";
     }
     PressAt(135, 200);
-    Frame();
+    // Only the state step, without the drawing, so that even the short click still sounds.
+    RunMusicStateStep();
     if (!track.IsPlaying()) {
-        GTEST_SKIP() << "the sound ended within one frame";
+        GTEST_SKIP() << "the sound ended before the answer was looked at";
     }
     EXPECT_EQ(g_musicState, kMusicPlayerTurn);
     EXPECT_EQ(g_musicAnswers[0], kMusicNoAnimal);

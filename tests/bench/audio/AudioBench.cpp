@@ -1,0 +1,233 @@
+// Sound figures, run by hand: the music game's sample loading against a plain decode of the
+// same files, the refill time of a ring half against its 93 ms deadline while the main
+// thread is busy, and the mixer's processor time per second of audio.
+#include "platform/Paths.h"
+#include "tests/audio/AudioTestSupport.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+const char* const kMusicGameSamples[] = {"dog",   "pig",    "frog",    "cow",
+                                         "sheep", "click1", "mauvais", "bon"};
+
+std::vector<std::string> SamplePaths() {
+    std::vector<std::string> paths;
+    for (const char* name : kMusicGameSamples) {
+        std::string relative = std::string("data\\audio\\") + name + ".ogg";
+        std::string path = MakeDataPath(relative.c_str());
+        if (FILE* f = std::fopen(path.c_str(), "rb")) {
+            std::fclose(f);
+            paths.push_back(path);
+        }
+    }
+    if (paths.size() < 8) {
+        std::printf("(data/audio incomplete: using generated one-second tones)\n");
+        paths.clear();
+        for (int i = 0; i < 8; ++i) {
+            paths.push_back(MakeToneOgg("bench" + std::to_string(i) + ".ogg", 44100, 2, 44100));
+        }
+    }
+    return paths;
+}
+
+void PlainDecode(const std::string& path) {
+    OggVorbis_File vf;
+    if (ov_fopen(path.c_str(), &vf) != 0) {
+        return;
+    }
+    static char scratch[16384];
+    int section = 0;
+    while (ov_read(&vf, scratch, sizeof scratch, 0, 2, 1, &section) > 0) {
+    }
+    ov_clear(&vf);
+}
+
+void BenchSampleLoading() {
+    std::vector<std::string> paths = SamplePaths();
+    std::vector<double> loads, plains;
+    for (int round = 0; round < 15; ++round) {
+        Clock::time_point t0 = Clock::now();
+        for (const std::string& p : paths) {
+            PlainDecode(p);
+        }
+        plains.push_back(Ms(Clock::now() - t0));
+        InstallManualDevice();
+        t0 = Clock::now();
+        {
+            std::vector<std::unique_ptr<KAudioTrack>> tracks;
+            for (const std::string& p : paths) {
+                tracks.push_back(std::make_unique<KAudioTrack>());
+                tracks.back()->LoadSample(p.c_str(), 200, false);
+                tracks.back()->SetVolume(70);
+            }
+            loads.push_back(Ms(Clock::now() - t0));
+        }
+    }
+    double load = Median(loads), plain = Median(plains);
+    std::printf("music game samples (8): LoadSample %.2f ms, plain decode %.2f ms, ratio %.2f\n",
+                load, plain, load / plain);
+}
+
+// Busy threads stand for the main thread's frame loop, which busy-waits its 14 ms frames.
+class KBusyThreads {
+  public:
+    explicit KBusyThreads(unsigned count) {
+        for (unsigned i = 0; i < count; ++i) {
+            threads.emplace_back([this] {
+                volatile unsigned long spin = 0;
+                while (!stop) {
+                    spin = spin + 1;
+                }
+            });
+        }
+    }
+    ~KBusyThreads() {
+        stop = true;
+        for (std::thread& t : threads) {
+            t.join();
+        }
+    }
+
+  private:
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> threads;
+};
+
+std::string MusicPath() {
+    std::string path = MakeDataPath("data\\audio\\ingame01.ogg");
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        std::fclose(f);
+        return path;
+    }
+    std::printf("(no game music in data/audio: using a generated ten-second tone)\n");
+    return MakeToneOgg("bench-music.ogg", 441000, 2, 44100);
+}
+
+void BenchRefill(unsigned busy) {
+    std::string path = MusicPath();
+    InstallManualDevice();
+    KAudioTrack track;
+    track.LoadStream(path.c_str());
+    KBusyThreads load(busy);
+    std::vector<double> times;
+    // Every half of the whole piece, in order, as the feeding thread decodes them.
+    while (!KAudioTrackProbe::EndReached(track) && times.size() < 100000) {
+        Clock::time_point t0 = Clock::now();
+        KAudioTrackProbe::RefillHalf(track, times.size() % 2);
+        times.push_back(Ms(Clock::now() - t0));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("refill of a half, %u busy threads: %zu halves, median %.3f ms, worst %.3f ms "
+                "(deadline 93 ms; the feeder's waits add at most 50 ms)\n",
+                busy, times.size(), times[times.size() / 2], times.back());
+}
+
+// The feeding thread for real, the mixer run at the device's pace by a thread of its own,
+// and a busy main thread: how late is the refill behind the notification, at worst?
+void BenchLiveStream(unsigned busy) {
+    std::string path = MusicPath();
+    std::shared_ptr<KSoundMixer> mixer = InstallManualDevice();
+    KAudioTrack track;
+    track.LoadStream(path.c_str());
+    std::vector<int16_t> expected = DecodeOggPlain(path);
+    track.SetVolume(100);
+    track.PlayStream(true);
+    std::vector<int16_t> heard;
+    {
+        KBusyThreads load(busy);
+        Clock::time_point next = Clock::now();
+        for (int step = 0; step < 430; ++step) { // about ten seconds
+            std::vector<int16_t> out = MixFrames(*mixer, kOutputFrames);
+            heard.insert(heard.end(), out.begin(), out.end());
+            next += std::chrono::microseconds(kOutputFrames * 1000000ull / kOutputRate);
+            std::this_thread::sleep_until(next);
+        }
+    }
+    // After the ring's first pass the music follows from its beginning; a half that was not
+    // refilled in time replays stale bytes.
+    float gain = VolumeToGain(-200);
+    size_t halves = 0, late = 0;
+    for (size_t at = 8192 * 2; at + 8192 <= heard.size() && at - 8192 * 2 + 8192 <= expected.size();
+         at += 8192) {
+        ++halves;
+        for (size_t i = 0; i < 8192; ++i) {
+            if (std::abs(heard[at + i] - expected[at - 8192 * 2 + i] * gain) > 1.5f) {
+                ++late;
+                break;
+            }
+        }
+    }
+    std::printf("live stream, %u busy threads: %zu halves played, %zu not refilled in time\n", busy,
+                halves, late);
+}
+
+void BenchMixer(int buffers) {
+    std::shared_ptr<KSoundMixer> mixer = std::make_shared<KSoundMixer>(kOutputRate);
+    std::vector<KSoundBuffer*> list;
+    std::vector<int16_t> tone = SineWave(22050, 1, 22050, 441, 8000);
+    for (int i = 0; i < buffers; ++i) {
+        KWaveFormat f{kWaveFormatPcm, 1, 22050, 44100, 2, 16};
+        if (i == 0) {
+            f = {kWaveFormatPcm, 2, 44100, 176400, 4, 16}; // the music ring
+        }
+        KSoundBuffer* b = mixer->CreateBuffer(&f, i == 0 ? 32768 : 44100, i == 0);
+        b->SetVolume(-1175);
+        b->Play(kPlayLooping);
+        list.push_back(b);
+    }
+    std::vector<int16_t> out(kOutputFrames * 2);
+    const int seconds = 20;
+    uint32_t callbacks = seconds * kOutputRate / kOutputFrames;
+    double t0 = ThreadCpuMs();
+    for (uint32_t i = 0; i < callbacks; ++i) {
+        mixer->Mix(out.data(), kOutputFrames);
+    }
+    double perSecond = (ThreadCpuMs() - t0) / seconds;
+    std::printf("mixer, %d playing buffers: %.3f ms of processor time per second of audio "
+                "(%.3f%%)\n",
+                buffers, perSecond, perSecond / 10.0);
+    for (KSoundBuffer* b : list) {
+        b->Release();
+    }
+}
+
+} // namespace
+
+int main() {
+    InitDataFolder();
+    BenchSampleLoading();
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    BenchRefill(0);
+    BenchRefill(cores);
+    BenchLiveStream(1);
+    BenchLiveStream(cores);
+    BenchMixer(1);
+    BenchMixer(4);
+    BenchMixer(8);
+    return 0;
+}

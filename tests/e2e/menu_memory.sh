@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: the menu, a click into the memory game, Escape back to the
+# menu, and the quit item ending the program with status 0.
+source "$(dirname "$0")/lib.sh"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_start_display
+
+# A press held long enough for the polled button to be seen by at least one frame.
+press_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.25
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Input is polled: a key pressed and released between two frames would never be seen.
+hold_key() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    sleep 0.3
+}
+
+# Fails when the game has ended.
+expect_running() {
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
+}
+
+"$GAME" &
+GAME_PID=$!
+E2E_PIDS+=("$GAME_PID")
+e2e_wait_window "Pikabo" >/dev/null
+sleep 1
+
+# Xvfb runs Mesa's software renderer, so the missing-driver page may come first: a click
+# outside its download button goes on, and on the menu that spot is no item.
+press_at 100 100
+sleep 1
+expect_running "before the menu"
+e2e_screenshot menu
+
+# Item 2 of the menu: the memory game.
+press_at 310 220
+sleep 1
+expect_running "after the click on the memory game"
+e2e_screenshot memory
+
+hold_key Escape
+sleep 1
+expect_running "after Escape in the memory game"
+e2e_screenshot menu_again
+
+# The quit item.
+press_at 590 450
+status=0
+for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+    echo "the game did not end after the quit item" >&2
+    exit 1
+fi
+wait "$GAME_PID" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the game ended with status $status" >&2
+    exit 1
+fi
+
+# Share of the 640 x 480 pixels that differ clearly between two screenshots, in percent. The
+# menu's turning background changes a little of the screen from one shot to the next; another
+# scene changes nearly all of it.
+percent_different() {
+    local n
+    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
+    echo $(( ${n%% *} * 100 / (640 * 480) ))
+}
+[ "$(percent_different menu menu_again)" -lt 30 ] ||
+    { echo "the menu did not come back after Escape" >&2; exit 1; }
+[ "$(percent_different menu memory)" -gt 60 ] ||
+    { echo "the memory game screen looks like the menu" >&2; exit 1; }
+echo "menu_memory: ok"

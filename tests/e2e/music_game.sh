@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The real program under Xvfb: from the menu into the music game, a few answers on the
+# animals, F4, Escape back to the menu, and the quit item ending the program with status 0.
+# The sound goes to SDL's disk driver, so the run also shows that the game is heard.
+source "$(dirname "$0")/lib.sh"
+
+export SDL_AUDIODRIVER=disk
+export SDL_DISKAUDIOFILE="$ARTIFACTS/music_game-sound.raw"
+rm -f "$SDL_DISKAUDIOFILE"
+e2e_start_display
+
+# A press held long enough for the polled button to be seen by at least one frame.
+press_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.25
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Input is polled: a key pressed and released between two frames would never be seen.
+hold_key() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    sleep 0.3
+}
+
+expect_running() {
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
+}
+
+# The number of pixels that differ between a region of two screenshots.
+region_difference() {
+    local geometry=$1 a="$ARTIFACTS/$2-part.png" b="$ARTIFACTS/$3-part.png"
+    convert "$ARTIFACTS/$2.png" -crop "$geometry" +repage "$a"
+    convert "$ARTIFACTS/$3.png" -crop "$geometry" +repage "$b"
+    local n
+    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+    echo "${n%% *}"
+}
+
+"$GAME" &
+GAME_PID=$!
+E2E_PIDS+=("$GAME_PID")
+e2e_wait_window "Pikabo" >/dev/null
+sleep 1
+
+# Xvfb runs Mesa's software renderer, so the missing-driver page may come first: a click
+# outside its download button goes on, and on the menu that spot is no item.
+press_at 100 100
+sleep 1
+expect_running "before the menu"
+e2e_screenshot music_game-menu
+
+# Item 1 of the menu: the music game. Its first note is called, then the click says it is
+# the player's turn.
+press_at 528 80
+sleep 3
+expect_running "after the click on the music game"
+e2e_screenshot music_game-listen
+
+# A few answers, right or wrong: each one calls its animal and moves the strip or spins.
+for x in 72 198 324 450 576; do
+    press_at "$x" 220
+    sleep 1.5
+    expect_running "after a click on the animal at x $x"
+done
+e2e_screenshot music_game-answers
+
+hold_key F4
+sleep 1
+expect_running "after F4 in the music game"
+e2e_screenshot music_game-new
+
+hold_key Escape
+sleep 1
+expect_running "after Escape in the music game"
+e2e_screenshot music_game-menu_again
+
+# The quit item.
+press_at 590 450
+for _ in $(seq 100); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+done
+if kill -0 "$GAME_PID" 2>/dev/null; then
+    echo "the game did not end after the quit item" >&2
+    exit 1
+fi
+status=0
+wait "$GAME_PID" || status=$?
+if [ "$status" -ne 0 ]; then
+    echo "the game ended with status $status" >&2
+    exit 1
+fi
+
+# The inside of the memory game's item is opaque and the pointer is never on that item, so
+# it is the same on both menu screens; the music game shows its animals there instead.
+item=120x80+240+180
+[ "$(region_difference $item music_game-menu music_game-menu_again)" = "0" ] ||
+    { echo "the menu did not come back after Escape" >&2; exit 1; }
+[ "$(region_difference $item music_game-menu music_game-listen)" != "0" ] ||
+    { echo "the music game screen looks like the menu" >&2; exit 1; }
+
+# Something was heard: the captured sound is not all silence.
+[ -s "$SDL_DISKAUDIOFILE" ] || { echo "no sound was captured" >&2; exit 1; }
+if ! od -An -v -tx1 "$SDL_DISKAUDIOFILE" | tr -d ' \n' | grep -q '[1-9a-f]'; then
+    echo "the captured sound is silent" >&2
+    exit 1
+fi
+echo "music_game: ok"

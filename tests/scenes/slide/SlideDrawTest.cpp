@@ -1,0 +1,94 @@
+// What the slide game draws: the board at half size about the centre, the wrap copies of a
+// sliding band, the sinking fade of a win.
+#include "tests/scenes/slide/SlideTestFixture.h"
+
+namespace {
+
+// Screen point of a board point: the board is shown at half size about the centre.
+int ScreenX(int boardX) {
+    return 160 + boardX / 2;
+}
+int ScreenY(int boardY) {
+    return 120 + boardY / 2;
+}
+
+const int kBoardLeft = 320 - kTestAnimalWidth / 2 - 2 * kPitch;
+const int kBandMiddleY = ScreenY(kSlideBoardTop + kTestAnimalHeight / 2);
+
+TEST_F(SlideGameTest, BoardIsDrawnAtHalfSizeAboutTheCentre) {
+    Start(1);
+    for (int p = 0; p < kSlidePositions; ++p) {
+        const int x = ScreenX(kBoardLeft + p * kPitch + kTestAnimalWidth / 2);
+        EXPECT_EQ(gl.ReadPixel(x, kBandMiddleY), TestAnimalColour(g_slideGame.cells[p][0]))
+            << "position " << p;
+    }
+}
+
+struct KWrapCase {
+    const char* name;
+    uint8_t key;
+    int sourcePosition;
+    int screenX;
+};
+void PrintTo(const KWrapCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class SlideWrapTest : public SlideGameTest, public ::testing::WithParamInterface<KWrapCase> {};
+
+TEST_P(SlideWrapTest, ThePieceLeavingOneEndShowsAtTheOther) {
+    const KWrapCase& c = GetParam();
+    Start(1);
+    const int16_t animal = g_slideGame.cells[c.sourcePosition][0];
+    Press(c.key);
+    RunFrames(1);
+    ReleaseAll();
+    // 20 frames into the slide: 160 board pixels.
+    RunFrames(19);
+    EXPECT_EQ(gl.ReadPixel(c.screenX, kBandMiddleY), TestAnimalColour(animal));
+}
+
+// Right: the copy of position 4 enters at board x -530 + 160, screen -25 to 75.
+// Left: the copy of position 0 enters at board x 970 - 160, screen 565 to 665.
+INSTANTIATE_TEST_SUITE_P(Slide, SlideWrapTest,
+                         ::testing::Values(KWrapCase{"Right", kKeyRight, 4, 30},
+                                           KWrapCase{"Left", kKeyLeft, 0, 610}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// True when every channel of a and b (0xRRGGBB) differs by at most 3.
+bool NearColour(unsigned a, unsigned b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (d < -3 || d > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned Mix(unsigned a, unsigned b) {
+    unsigned mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        mixed |= ((((a >> shift) & 0xff) + ((b >> shift) & 0xff)) / 2) << shift;
+    }
+    return mixed;
+}
+
+TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
+    Start(1);
+    Solve();
+    RunFrames(1);
+    ASSERT_TRUE(g_slideGame.won);
+    RunFrames(50);
+    ASSERT_NEAR(g_slideGame.fade, 0.5f, 0.001f);
+    // The selected band's translucent red bar, added to the background.
+    const unsigned bar = kTestBackgroundColour + 0x4c0000;
+    const int x = ScreenX(320);
+    // Half faded, the band has sunk 50 board pixels: 25 screen pixels below its place.
+    const int top = ScreenY(kSlideBoardTop) + 25;
+    EXPECT_TRUE(NearColour(gl.ReadPixel(x, top - 5), bar));
+    EXPECT_TRUE(
+        NearColour(gl.ReadPixel(x, top + 5), Mix(TestAnimalColour(g_slideGame.target), bar)));
+}
+
+} // namespace
