@@ -12,7 +12,8 @@ trap 'e2e_cleanup; rm -rf "$work"' EXIT
     fail "cpack failed"
 }
 deb=$(ls "$work"/out/pikabo_*.deb)
-dpkg-deb --info "$deb" | grep -q 'Depends:.*libsdl2' || fail "no library dependencies recorded"
+depends=$(dpkg-deb --field "$deb" Depends)
+[[ "$depends" == *libsdl2* && "$depends" == *libvorbisfile* ]] || fail "no library dependencies recorded"
 
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -39,6 +40,7 @@ e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
 
 "${dpkg_root[@]}" --purge pikabo >/dev/null || fail "removal failed"
-left=$(find "$root/usr" -type f -o -type l | head -n 5)
+left=""
+[ -e "$root/usr" ] && left=$(find "$root/usr" -type f -o -type l)
 [ -z "$left" ] || fail "files left after removal: $left"
 echo "package installs, runs and uninstalls: ok"

@@ -17,23 +17,20 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts Xvfb on a free display number at 640x480x16 and exports DISPLAY.
+# Starts Xvfb at 640x480x16 on a display number it picks itself (so tests running side by
+# side never share one) and exports DISPLAY.
 e2e_start_display() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp 3>"$fifo" \
+        >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
     local n
-    for n in $(seq 50 250); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp >/dev/null 2>&1 &
-        E2E_PIDS+=($!)
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 100); do
-            xdpyinfo >/dev/null 2>&1 && return 0
-            sleep 0.05
-        done
-        kill "${E2E_PIDS[-1]}" 2>/dev/null || true
-    done
-    echo "no Xvfb display could be started" >&2
-    return 1
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$n" ] || { echo "no Xvfb display could be started" >&2; return 1; }
+    export DISPLAY=":$n"
 }
 
 # Waits until a window whose name matches $1 is mapped; prints its id.
@@ -80,6 +77,8 @@ e2e_screenshot() {
 # its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to GAME_PID.
 E2E_NAME=$(basename "$0" .sh)
 export NO_AT_BRIDGE=1
+# The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
+unset SDL_VIDEODRIVER
 e2e_launch() {
     env "$@" "$GAME" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
     GAME_PID=$!
