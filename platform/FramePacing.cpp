@@ -14,8 +14,7 @@ namespace {
 // The hold sleeps until this close to its deadline and spins the rest: sleeping ends late
 // by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
 constexpr uint32_t kSpinMargin = 2;
-
-constexpr int kBackgroundWakeMs = 100;
+constexpr int kBackgroundWakeUp = 100;
 
 bool IsInFront() {
     if (g_windowState.alwaysInFront || g_windowState.window == nullptr ||
@@ -45,10 +44,10 @@ void HoldFrame(uint32_t lastFlip, uint32_t minimum) {
 // (SDL_QUIT: a signal, the session closing) ends it early.
 void WaitWhileInBackground() {
     while (!IsInFront()) {
-        // SDL's X11 layer hands a gained focus on only when it next pumps, some time after the
-        // X event; a bounded wait makes sure it gets that chance even when nothing else comes.
+        // The wait wakes now and then by itself: SDL hands a window the focus only some time
+        // after the window system's notice, when events are next pumped.
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kBackgroundWakeMs) == 0) {
+        if (SDL_WaitEventTimeout(&event, kBackgroundWakeUp) == 0) {
             continue;
         }
         HandleWindowEvent(event);

@@ -68,21 +68,24 @@ void DrawFace(int position, const KPointer& p) {
     }
 }
 
-void DrawMark(int position, const KPointer& p) {
-    if (!g_memoryMark) {
-        return;
-    }
+void DrawMark(int position, bool breathing) {
     const float w = MarkWidth();
     const float h = MarkHeight();
-    KMemoryBox box = MemoryMarkBox(position, w, h);
+    const KMemoryBox box = MemoryMarkBox(position, w, h);
     const int16_t x = static_cast<int16_t>(box.left + 2);
-    const int16_t y = box.top;
-    box.bottom = static_cast<int16_t>(box.bottom - 2);
-    if (IsInside(box, p)) {
-        g_memoryMark->BlitAlphaRectFx(0, 0, w, h, x, y, 0.0f, BreathingZoom(), 1.0f, false, false);
+    if (breathing) {
+        g_memoryMark->BlitAlphaRectFx(0, 0, w, h, x, box.top, 0.0f, BreathingZoom(), 1.0f, false,
+                                      false);
     } else {
-        g_memoryMark->BlitAlpha(0, 0, w, h, x, y, false, false);
+        g_memoryMark->BlitAlpha(0, 0, w, h, x, box.top, false, false);
     }
+}
+
+// A mark breathes while the pointer is over it, its bottom two rows left out.
+bool IsOverMark(int position, const KPointer& p) {
+    KMemoryBox box = MemoryMarkBox(position, MarkWidth(), MarkHeight());
+    box.bottom = static_cast<int16_t>(box.bottom - 2);
+    return IsInside(box, p);
 }
 
 } // namespace
@@ -97,11 +100,22 @@ void DrawMemoryCards() {
                      IsMouseButtonDown()};
     for (int position = 0; position < kMemoryCardCount; ++position) {
         HandlePress(position, p);
-        if (g_memoryCards[position].state == kCardFaceDown) {
-            DrawMark(position, p);
-        } else {
+        if (g_memoryCards[position].state != kCardFaceDown) {
             DrawFace(position, p);
+        } else if (g_memoryMark) {
+            DrawMark(position, IsOverMark(position, p));
         }
     }
     t.clickLatch = p.buttonDown;
+}
+
+void DrawMemoryMarksAtRest() {
+    if (!g_memoryMark) {
+        return;
+    }
+    for (int position = 0; position < kMemoryCardCount; ++position) {
+        if (g_memoryCards[position].state == kCardFaceDown) {
+            DrawMark(position, false);
+        }
+    }
 }

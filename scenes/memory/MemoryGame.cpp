@@ -88,6 +88,12 @@ void UpdateScene() {
     }
 }
 
+void DrawBackground() {
+    if (g_memoryBackground) {
+        g_memoryBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, g_memoryTimers.backgroundAngle);
+    }
+}
+
 // The mark turns once, grows to five times its size and fades out.
 void DrawWinAnimation() {
     const float t = g_memoryTimers.winTime;
@@ -167,12 +173,18 @@ void MemoryGameFrame() {
     }
     if (IsKeyDown(kKeyF4)) {
         DealMemoryCards();
+        // Nothing moves on this frame, but the new deal is shown: the main loop draws the
+        // pointer over whatever the frame holds, and an undrawn one would keep old pictures
+        // and pointer trails while F4 is held.
+        DrawBackground();
+        DrawWinAnimation();
+        DrawPieces();
+        DrawLogo();
+        DrawMemoryMarksAtRest();
         return;
     }
     UpdateScene();
-    if (g_memoryBackground) {
-        g_memoryBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, t.backgroundAngle);
-    }
+    DrawBackground();
     DrawWinAnimation();
     DrawPieces();
     DrawLogo();

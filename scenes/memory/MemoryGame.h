@@ -12,5 +12,7 @@ void DealMemoryCards();
 void CheckRevealedPair();
 // Draws the pictures and face-down marks and turns the card the player presses on.
 void DrawMemoryCards();
+// Draws every face-down mark still, taking no input: the frame of a fresh deal by F4.
+void DrawMemoryMarksAtRest();
 // Turns the card at a position (0 to 15) face up, first turning back a pair still shown.
 void RevealMemoryCard(int position);

@@ -52,8 +52,8 @@ bool IsOnItem(const KMenuRect& r, int16_t x, int16_t y) {
     return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
 }
 
-// The menu has already ended itself. A game that cannot start (a picture missing) would
-// leave no usable scene, so the menu comes back with its pictures and music.
+// Ends the menu and runs the item's action. A game that cannot start (a picture missing)
+// would leave no scene running, so the menu comes back with its pictures and music.
 void PressItem(int item) {
     EndMainMenu();
     if (item == kMainMenuQuitItem) {

@@ -5,16 +5,30 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <filesystem>
 #include <unistd.h>
 
+namespace {
+
+std::string g_tempFolder;
+
+void RemoveTempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(g_tempFolder, ignored);
+}
+
+} // namespace
+
 std::string TempAudioPath(const std::string& name) {
-    static std::string folder;
-    if (folder.empty()) {
+    if (g_tempFolder.empty()) {
         char pattern[] = "/tmp/pikabo-audio-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        folder = made != nullptr ? made : "/tmp";
+        if (mkdtemp(pattern) == nullptr) {
+            return "/tmp/pikabo-audio-" + name;
+        }
+        g_tempFolder = pattern;
+        std::atexit(RemoveTempFolder);
     }
-    return folder + "/" + name;
+    return g_tempFolder + "/" + name;
 }
 
 std::vector<int16_t> SineWave(uint32_t frames, int channels, uint32_t rate, double frequency,

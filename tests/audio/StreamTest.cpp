@@ -75,7 +75,7 @@ TEST_F(StreamTest, PlaysTheMusicFromItsBeginningAfterOnePassOfTheRing) {
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->GetVolume(), -200);
     EXPECT_TRUE(track.IsPlaying());
     EXPECT_TRUE(KAudioTrackProbe::ThreadRunning(track));
-    std::vector<int16_t> heard = PlayFor(40, 40);
+    std::vector<int16_t> heard = PlayFor(40, 60);
     // The ring's first pass is the silence LoadStream left in it.
     for (size_t i = 0; i < kRingFrames * 2; ++i) {
         ASSERT_EQ(heard[i], 0) << i;

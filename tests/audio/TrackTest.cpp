@@ -407,3 +407,47 @@ TEST(SoundDevice, NoDeviceLeavesTracksEmptyAndSilent) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        int ch;
+        while ((ch = std::fgetc(f)) != EOF) {
+            bytes.push_back(static_cast<uint8_t>(ch));
+        }
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+// Every cut of a good file either loads or fails, and never reads past what is there (the
+// sanitizer builds check the latter).
+TEST_F(TrackTest, TruncatedFilesLoadOrFailCleanly) {
+    std::vector<uint8_t> wav = WavBytes(2, 44100, SineWave(64, 2, 44100, 441, 1000));
+    std::string wavPath = TempAudioPath("cut.wav");
+    KAudioTrack track;
+    for (size_t n = 0; n <= wav.size(); ++n) {
+        ASSERT_TRUE(WriteBytes(wavPath, std::vector<uint8_t>(wav.begin(), wav.begin() + n)));
+        bool loaded = track.LoadSample(wavPath.c_str(), 100, false);
+        EXPECT_EQ(loaded, n >= 48) << n << " bytes: loads once a whole frame is there";
+        if (loaded) {
+            EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Bytes(), n - 44);
+        }
+    }
+    std::vector<uint8_t> ogg = ReadBytes(MakeToneOgg("tone2.ogg", 22050, 2, 44100));
+    ASSERT_FALSE(ogg.empty());
+    std::string oggPath = TempAudioPath("cut.ogg");
+    for (size_t n = 0; n < ogg.size(); n += ogg.size() / 40 + 1) {
+        ASSERT_TRUE(WriteBytes(oggPath, std::vector<uint8_t>(ogg.begin(), ogg.begin() + n)));
+        track.LoadSample(oggPath.c_str(), 100, false);
+        if (track.LoadStream(oggPath.c_str())) {
+            for (uint32_t half = 0; half < 8; ++half) {
+                KAudioTrackProbe::RefillHalf(track, half % 2);
+            }
+        }
+    }
+}
+
+} // namespace

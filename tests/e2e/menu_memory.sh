@@ -3,6 +3,8 @@
 # menu, and the quit item ending the program with status 0.
 source "$(dirname "$0")/lib.sh"
 
+# The game needs the X display; the unit tests' offscreen driver may be in the environment.
+unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_display
 

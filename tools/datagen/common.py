@@ -35,11 +35,37 @@ def data_path(rel):
     return path
 
 
+def bleed_colour(arr, steps=6):
+    """Gives fully transparent pixels the colour of their visible neighbours.
+
+    The game filters textures linearly: when a picture is zoomed or turned, a transparent
+    pixel next to an edge is mixed in, and with black in it the edge would get a dark rim.
+    """
+    rgb = arr[:, :, :3].astype(np.float32)
+    known = arr[:, :, 3] > 0
+    for _ in range(steps):
+        if known.all():
+            break
+        total = np.zeros_like(rgb)
+        count = np.zeros(known.shape, np.float32)
+        for dy, dx in ((-1, 0), (1, 0), (0, -1), (0, 1)):
+            k = np.roll(known, (dy, dx), axis=(0, 1))
+            c = np.roll(rgb, (dy, dx), axis=(0, 1))
+            total += c * k[:, :, None]
+            count += k
+        grow = ~known & (count > 0)
+        rgb[grow] = total[grow] / count[grow][:, None]
+        known = known | grow
+    out = arr.copy()
+    out[:, :, :3] = np.clip(rgb + 0.5, 0, 255).astype(np.uint8)
+    return out
+
+
 def save_tga(img, rel):
     """Uncompressed 32-bit true-colour TGA, bottom row first, no image ID."""
     img = img.convert("RGBA")
     w, h = img.size
-    arr = np.asarray(img, dtype=np.uint8)
+    arr = bleed_colour(np.asarray(img, dtype=np.uint8))
     bgra = arr[::-1, :, [2, 1, 0, 3]]
     header = struct.pack("<BBBHHBHHHHBB", 0, 0, 2, 0, 0, 0, 0, 0, w, h, 32, 8)
     path = data_path(rel) if not os.path.isabs(rel) else rel

@@ -45,6 +45,7 @@ def page1():
         "",
         "A parent can install the video driver made for this",
         "computer's graphics card, then start Pikabo again.",
+        "Download opens the driver page and closes Pikabo.",
     ]
     d = ImageDraw.Draw(img)
     f = common.font(21, bold=False)
@@ -52,8 +53,8 @@ def page1():
     for line in text:
         d.text((40, y), line, font=f, fill=PALETTE["ink"])
         y += 30
-    img = paste(img, pictures.animal_sticker("\U0001F422", 150), 40, 280)
-    img = paste(img, pictures.animal_sticker("\U0001F407", 110), 190, 320)
+    img = paste(img, pictures.animal_sticker("\U0001F422", 150), 40, 305)
+    img = paste(img, pictures.animal_sticker("\U0001F407", 110), 190, 350)
     # The two buttons, inside (334, 362)-(459, 479) and (504, 362)-(638, 479).
     img = paste(img, _button((124, 112), PALETTE["green"], "Continue", "play now"), 335, 364)
     img = paste(img, _button((132, 112), PALETTE["blue"], "Download", "a driver"), 505, 364)

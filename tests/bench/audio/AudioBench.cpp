@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <thread>
@@ -218,8 +219,13 @@ void BenchMixer(int buffers) {
 
 } // namespace
 
-int main() {
+// With an argument, only the live stream runs, beside that many busy threads.
+int main(int argc, char** argv) {
     InitDataFolder();
+    if (argc > 1) {
+        BenchLiveStream(static_cast<unsigned>(std::atoi(argv[1])));
+        return 0;
+    }
     BenchSampleLoading();
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     BenchRefill(0);

@@ -289,9 +289,13 @@ TEST_F(MemoryGameTest, HeldButtonTurnsOneCardOnly) {
     MoveToCard(0);
     input.buttonDown = true;
     Frame();
+    EXPECT_TRUE(g_memoryClick1->IsPlaying() || g_memoryClick2->IsPlaying());
     for (int p = 1; p < kMemoryCardCount; ++p) {
+        g_memoryClick1->Stop();
+        g_memoryClick2->Stop();
         MoveToCard(p);
         Frame(2);
+        EXPECT_FALSE(g_memoryClick1->IsPlaying() || g_memoryClick2->IsPlaying());
     }
     EXPECT_EQ(g_memoryCards[0].state, kCardFaceUp);
     EXPECT_EQ(CountState(kCardFaceUp), 1);
@@ -423,6 +427,25 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
     EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 3 * 0.12f);
     EXPECT_FLOAT_EQ(g_memoryTimers.hoverPhase, phase);
     EXPECT_EQ(g_frameRoutine, &MemoryGameFrame);
+}
+
+TEST_F(MemoryGameTest, F4FrameShowsTheNewDeal) {
+    Click(0);
+    Frame();
+    const KMemoryBox first = MemoryMarkBox(0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const int x = (first.left + first.right) / 2 + 2;
+    const int y = (first.top + first.bottom) / 2;
+    MoveTo(kAwayX, kAwayY);
+    const KMemoryBox other = MemoryMarkBox(5, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const unsigned markPixel =
+        gl.ReadPixel((other.left + other.right) / 2 + 2, (other.top + other.bottom) / 2);
+    ASSERT_NE(gl.ReadPixel(x, y), markPixel) << "card 0 shows its picture";
+
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    input.keys[kKeyF4] = true;
+    Frame();
+    EXPECT_EQ(gl.ReadPixel(x, y), markPixel);
+    EXPECT_NE(gl.ReadPixel(kAwayX, kAwayY), 0u);
 }
 
 TEST_F(MemoryGameTest, EscapeReturnsToTheMenu) {

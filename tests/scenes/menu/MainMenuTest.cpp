@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 #include <utility>
@@ -118,6 +119,9 @@ struct KBorderCase {
     int item;
     const char* edge;
 };
+void PrintTo(const KBorderCase& c, std::ostream* os) {
+    *os << "item " << c.item << " " << c.edge;
+}
 
 class MainMenuBorderTest : public MainMenuTest, public ::testing::WithParamInterface<KBorderCase> {
   protected:

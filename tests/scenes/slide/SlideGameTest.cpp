@@ -11,6 +11,13 @@
 
 namespace {
 
+bool ReportedMissingAnimals() {
+    return std::any_of(RecordedMessages().begin(), RecordedMessages().end(),
+                       [](const KRecordedMessage& m) {
+                           return m.title == "Missing file" && m.text == "Missing animals graphics";
+                       });
+}
+
 TEST_F(SlideGameTest, StartSetsUpAShuffledBoardAtTheKeptLevel) {
     Start(3);
     EXPECT_EQ(g_slideGame.bandCount, 3.0f);
@@ -346,11 +353,7 @@ TEST_P(SlideMissingPictureTest, StartFailsAndLeavesTheSceneAsItWas) {
     data.Remove(c.file);
     EXPECT_FALSE(StartSlideGame());
     EXPECT_EQ(g_frameRoutine, OtherScene);
-    const bool reported = std::any_of(
-        RecordedMessages().begin(), RecordedMessages().end(), [](const KRecordedMessage& m) {
-            return m.title == "Missing file" && m.text == "Missing animals graphics";
-        });
-    EXPECT_EQ(reported, c.animal);
+    EXPECT_EQ(ReportedMissingAnimals(), c.animal);
     EXPECT_TRUE(std::none_of(g_slideAnimals.begin(), g_slideAnimals.end(),
                              [](const auto& slot) { return slot != nullptr; }));
     EXPECT_FALSE(g_slidePanel);
@@ -365,6 +368,20 @@ INSTANTIATE_TEST_SUITE_P(
                       KMissingCase{"Panel", "data\\gfx\\sliceg\\slicemenu.tga", false},
                       KMissingCase{"Selector", "data\\gfx\\sliceg\\arrow.tga", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SlideGameTest, AFailedStartFromTheMenuReturnsToTheMenu) {
+    data.Remove("data\\gfx\\sliceg\\poule.tga");
+    StartMainMenu();
+    // The menu's slide item, (300, 19)-(450, 140).
+    input.mouseX = 375;
+    input.mouseY = 80;
+    input.buttonDown = true;
+    RunFrames(1);
+    EXPECT_EQ(g_frameRoutine, MainMenuFrame);
+    EXPECT_TRUE(ReportedMissingAnimals());
+    EXPECT_FALSE(g_slidePanel || g_slideSound || g_slideAnimals[0]);
+    EXPECT_TRUE(g_musicTrack != nullptr) << "the menu's own music track";
+}
 
 TEST_F(SlideGameTest, MissingBackgroundAndPointerArrowStillStart) {
     data.Remove("data\\gfx\\sliceg\\backslice.tga");

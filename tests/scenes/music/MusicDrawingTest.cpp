@@ -110,4 +110,45 @@ TEST_F(MusicScreen, BackgroundCoversTheScreenAtAnyAngle) {
     KGraphic::SetClearColor(0, 0, 0, 1);
 }
 
+// The pixels inside an animal's cell in a frame drawn mid-spin in the given state.
+std::vector<unsigned char> CellDuringSpin(const KOffscreenGl& gl, uint8_t state, int animal) {
+    g_musicState = state;
+    g_musicScene.spinAngle = 90;
+    g_musicScene.spinSpeed = 0;
+    g_musicScene.backgroundAngle = 10;
+    g_musicScene.stripPhase = 0;
+    for (MusicAnimal& a : g_musicAnimals) {
+        a.zoom = 1.0f;
+        a.growth = 0;
+    }
+    MusicGameFrame();
+    std::vector<unsigned char> screen = gl.ReadPixels();
+    std::vector<unsigned char> cell;
+    for (int y = 160; y < 278; ++y) {
+        auto row = screen.begin() + (y * 640 + 126 * animal + 4) * 4;
+        cell.insert(cell.end(), row, row + 120 * 4);
+    }
+    return cell;
+}
+
+// After a wrong answer neighbours turn in opposite directions: animals 1 and 3 as in every
+// spin, animals 0, 2 and 4 the other way.
+TEST_F(MusicScreen, WrongAnswerSpinsEveryOtherAnimalBackwards) {
+    if (!g_musicAnimalsPicture || g_musicAnimalsPicture->GetWidth() == 0) {
+        GTEST_SKIP() << "no animals picture in the data folder";
+    }
+    SilenceSounds();
+    g_musicAnswerCount = 0;
+    for (int animal : {1, 3}) {
+        EXPECT_EQ(CellDuringSpin(gl, kMusicStageCompleted, animal),
+                  CellDuringSpin(gl, kMusicWrongAnswer, animal))
+            << "animal " << animal;
+    }
+    for (int animal : {0, 2, 4}) {
+        EXPECT_NE(CellDuringSpin(gl, kMusicStageCompleted, animal),
+                  CellDuringSpin(gl, kMusicWrongAnswer, animal))
+            << "animal " << animal;
+    }
+}
+
 } // namespace
