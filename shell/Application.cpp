@@ -4,6 +4,8 @@
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/WindowIcon.h"
+#include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
 #include "scenes/memory/MemoryGame.h"
 #include "scenes/menu/MainMenu.h"
@@ -29,6 +31,8 @@ bool StartUp() {
     }
     g_gameWindow = std::make_unique<KGameWindow>();
     const bool created = g_gameWindow->CreateGameWindow(640, 480, 16, false, "Pikabo");
+    const KResourcePicture& icon = GetIconPicture();
+    SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
         ReportError("CreateGameWindow problem", "Impossible to start game");

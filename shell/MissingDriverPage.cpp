@@ -1,5 +1,62 @@
 #include "shell/MissingDriverPage.h"
 
+#include "graphics/KGraphic.h"
+#include "platform/Input.h"
+#include "platform/KGameWindow.h"
+#include "platform/OpenDocument.h"
+#include "platform/Paths.h"
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+KDriverPageChoice ClassifyDriverPageClick(int16_t x, int16_t y) {
+    if (x >= 334 && x <= 459 && y >= 362 && y <= 479) {
+        return KDriverPageChoice::Continue;
+    }
+    if (x >= 504 && x <= 638 && y >= 362 && y <= 479) {
+        return KDriverPageChoice::Download;
+    }
+    return KDriverPageChoice::Continue;
+}
+
+const char* GetDriverDownloadAddress() { return PIKABO_PUBLISHER_SITE "download.php?name=nodriver"; }
+
+namespace {
+
+void DrawPage(KGraphic& page) {
+    KGraphic::ResetView();
+    page.Blit(0, 0, 640, 480, 0, 0, false, false);
+    KGameWindow::FlipFrame(true);
+}
+
+// Nothing is drawn while waiting; a short sleep per look keeps the wait from burning a core.
+void WaitForClickOrQuit() {
+    while (!IsMouseButtonDown()) {
+        PumpMessages();
+        if (KGameWindow::IsQuitRequested()) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+} // namespace
+
 bool ShowMissingDriverPage() {
+    auto page = std::make_unique<KGraphic>();
+    page->LoadPicture(MakeDataPath("data\\page1.jpg"), true, false, true);
+    // Twice, so that both buffers hold the page.
+    DrawPage(*page);
+    DrawPage(*page);
+    WaitForClickOrQuit();
+    page.reset();
+
+    auto x = static_cast<int16_t>(GetMouseX());
+    auto y = static_cast<int16_t>(GetMouseY());
+    if (ClassifyDriverPageClick(x, y) == KDriverPageChoice::Download) {
+        OpenDocument(GetDriverDownloadAddress(), true);
+        return true;
+    }
     return false;
 }

@@ -1,6 +1,72 @@
 #include "shell/StartupDialog.h"
 
-bool ShowStartupDialog() {
+#include "platform/OpenDocument.h"
+#include "platform/Paths.h"
+#include "resources/DialogIntro.h"
+#include "shell/Scene.h"
+
+KStartupCommand DecideStartupCommand(int16_t controlId, bool noMusicTicked) {
+    KStartupCommand command;
+    switch (controlId) {
+    case kIdOk:
+    case kIdQuit:
+        command.closes = true;
+        command.result = controlId == kIdOk ? 1 : 0;
+        command.setsMusic = true;
+        command.musicEnabled = noMusicTicked ? 0 : 1;
+        break;
+    case kIdHelp:
+        command.opensHelp = true;
+        break;
+    default:
+        // Escape's cancel command among them: only "Ok" and "Quit" end the dialog.
+        break;
+    }
+    return command;
+}
+
+KDialogPlacement PlaceStartupDialog(KDialogBaseUnits base, int captionHeight, int desktopWidth,
+                                    int desktopHeight) {
+    KDialogRect r = DialogUnitsToPixels({0, 0, 230, 120 + captionHeight}, base);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    return {(desktopWidth - w) / 2, (desktopHeight - h) / 2, w, h};
+}
+
+namespace {
+
+void PlaceDialog(KDialogWindow* dialog) {
+    KDialogRect r{0, 0, 230, 120 + GetCaptionHeight()};
+    MapDialogRect(dialog, r);
+    int w = r.right - r.left;
+    int h = r.bottom - r.top;
+    MoveDialog(dialog, (GetDesktopWidth() - w) / 2, (GetDesktopHeight() - h) / 2, w, h);
+}
+
+} // namespace
+
+bool StartupDialogProc(KDialogWindow* dialog, KDialogEvent event, int16_t controlId) {
+    if (event == KDialogEvent::Init) {
+        PlaceDialog(dialog);
+        return true;
+    }
+    KStartupCommand command = DecideStartupCommand(controlId, IsDlgButtonChecked(dialog, kIdNoMusic));
+    if (command.setsMusic) {
+        g_musicEnabled = command.musicEnabled;
+    }
+    if (command.opensHelp) {
+        ShowHelp();
+    }
+    if (command.closes) {
+        EndDialog(dialog, command.result);
+    }
     return true;
 }
-void ShowHelp() {}
+
+bool ShowStartupDialog() {
+    int result = DialogBoxFromTemplate(GetDialogIntroTemplate(), StartupDialogProc);
+    // A dialog that cannot be shown at all starts the game, with music on.
+    return result != 0;
+}
+
+void ShowHelp() { OpenDocument(MakeDataPath("data\\help\\index.html"), true); }

@@ -43,15 +43,8 @@ region_difference() {
     echo "${n%% *}"
 }
 
-"$GAME" &
-GAME_PID=$!
-E2E_PIDS+=("$GAME_PID")
-e2e_wait_window "Pikabo" >/dev/null
-sleep 1
-
-# Xvfb runs Mesa's software renderer, so the missing-driver page may come first: a click
-# outside its download button goes on, and on the menu that spot is no item.
-press_at 100 100
+# The start-up dialog is answered with Ok and the missing-driver page passed.
+e2e_start_game
 sleep 1
 expect_running "before the menu"
 e2e_screenshot block_game-menu

@@ -1,8 +1,11 @@
 # Shared by the whole-program tests: a private Xvfb at the game's own mode, the game started
-# on it, and helpers to drive and look at it. Source it, then call e2e_start_display.
+# on it, and helpers to drive and look at it. Source it, call e2e_start_display, then
+# e2e_start_game: it answers the start-up dialog and passes the missing-driver page that
+# Xvfb's software OpenGL brings up, so the menu is running when it returns.
 set -euo pipefail
 
 GAME=${1:?usage: script.sh path/to/pikabo}
+E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()
@@ -14,30 +17,20 @@ e2e_cleanup() {
 }
 trap e2e_cleanup EXIT
 
-# Starts Xvfb on a free display number at 640x480x16 and exports DISPLAY.
+# Starts Xvfb at 640x480x16 on a display number it picks itself (so tests running side by
+# side never share one) and exports DISPLAY.
 e2e_start_display() {
+    local fifo
+    fifo=$(mktemp -u)
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp 3>"$fifo" \
+        >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
     local n
-    for n in $(seq 50 250); do
-        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp >/dev/null 2>&1 &
-        local server=$!
-        E2E_PIDS+=("$server")
-        export DISPLAY=":$n"
-        local i
-        for i in $(seq 100); do
-            # Two runs started together may pick the same number: only the one whose server
-            # holds the display's lock may use it, the other one tries the next number.
-            kill -0 "$server" 2>/dev/null || break
-            if xdpyinfo >/dev/null 2>&1; then
-                [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$server" ] && return 0
-                break
-            fi
-            sleep 0.05
-        done
-        kill "$server" 2>/dev/null || true
-    done
-    echo "no Xvfb display could be started" >&2
-    return 1
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$n" ] || { echo "no Xvfb display could be started" >&2; return 1; }
+    export DISPLAY=":$n"
 }
 
 # Waits until a window whose name matches $1 is mapped; prints its id.
@@ -52,7 +45,95 @@ e2e_wait_window() {
     return 1
 }
 
+# Waits until the game's own window (640 x 480 or larger, class "pikabo") is mapped; prints
+# its id. SDL names it in UTF-8 only, which xdotool's name search does not read.
+e2e_wait_game_window() {
+    local i id size
+    for i in $(seq 200); do
+        for id in $(xdotool search --onlyvisible --class pikabo 2>/dev/null); do
+            size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
+            case "$size" in
+            640x480 | [0-9][0-9][0-9][0-9]x*) echo "$id"; return 0 ;;
+            esac
+        done
+        sleep 0.05
+    done
+    echo "the game window did not appear" >&2
+    return 1
+}
+
+# Asks the game window to close, as the window manager's close button does.
+e2e_close_game() {
+    local id
+    id=$(e2e_wait_game_window) && "$E2E_TOOLS/e2e_close_window" "$id"
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"
+}
+
+# Runs the game in the background (extra "NAME=value" arguments go to its environment);
+# its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to GAME_PID.
+E2E_NAME=$(basename "$0" .sh)
+export NO_AT_BRIDGE=1
+# The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
+unset SDL_VIDEODRIVER
+e2e_launch() {
+    env "$@" "$GAME" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
+    GAME_PID=$!
+    E2E_PIDS+=("$GAME_PID")
+}
+
+# A press held long enough for a game that polls the button once per frame.
+e2e_click() {
+    xdotool mousemove --sync "$1" "$2"
+    xdotool mousedown 1
+    sleep "${3:-0.2}"
+    xdotool mouseup 1
+}
+
+# Answers the start-up dialog: "ok", "nomusic" (tick "No Music", then Ok), "quit" or "help".
+e2e_answer_dialog() {
+    local id
+    id=$(e2e_wait_window "Welcome to Pikabo")
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    sleep 0.3
+    case "$1" in
+    ok) xdotool key Return ;;
+    nomusic) xdotool key space && sleep 0.2 && xdotool key Return ;;
+    quit) xdotool key Tab Tab && sleep 0.2 && xdotool key Return ;;
+    help) xdotool key Tab Tab Tab && sleep 0.2 && xdotool key Return ;;
+    esac
+}
+
+# Xvfb's OpenGL is a software renderer, so the missing-driver page comes before the menu;
+# a click away from both of its buttons (and from every menu item) continues.
+e2e_pass_driver_page() {
+    e2e_wait_game_window >/dev/null
+    sleep 1
+    e2e_click 100 100 0.3
+    sleep 0.5
+}
+
+# The usual start: dialog answered with Ok (or $1), driver page passed, menu running.
+e2e_start_game() {
+    e2e_launch "$@"
+    e2e_answer_dialog "${E2E_DIALOG_ANSWER:-ok}"
+    e2e_pass_driver_page
+}
+
+# Waits up to $1 seconds for the game to end and sets E2E_STATUS to its exit status (124
+# on time-out). Call it directly, not in $(...): only this shell can wait for the game.
+e2e_wait_exit() {
+    local i
+    E2E_STATUS=124
+    for i in $(seq $(( ${1:-10} * 20 ))); do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            E2E_STATUS=0
+            wait "$GAME_PID" || E2E_STATUS=$?
+            return 0
+        fi
+        sleep 0.05
+    done
 }

@@ -5,6 +5,7 @@
 #include "platform/OpenDocument.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <SDL.h>
 
 #include <algorithm>

@@ -1,9 +1,9 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Writes every picture, sound, piece of music and help page of Pikabo into data/ (and the
 dialog picture and icons into resources/). Run again at any time: fixed seeds give the
 same files.
 
-    python3 tools/datagen/generate.py [pictures] [sounds] [music] [pages]
+    tools/datagen/generate.py [pictures] [sounds] [music] [pages]
 """
 
 import os

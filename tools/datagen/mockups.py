@@ -4,6 +4,8 @@ draw them: for the help pages and for checking the art by eye."""
 import math
 import os
 
+import numpy as np
+
 from PIL import Image, ImageDraw
 
 import common
@@ -117,18 +119,51 @@ def block_game(scroll=-40):
 
 
 def side_columns():
-    """The block game's two columns of pieces alone, over a plain background."""
+    """The block game's two columns of pieces alone, over a plain background, with a whole
+    column in the middle to show the full pieces."""
     screen = Image.new("RGBA", (W, H), (60, 60, 60, 255))
     sheet = gfx("musicgame/puzzles.tga")
     shape_a = sheet.crop((1, 0, 99, 136))
     shape_b = sheet.crop((157, 120, 256, 256))
-    for scroll in (0,):
-        for i in range(6):
-            piece = shape_a if i % 2 else shape_b
-            screen = paste(screen, piece, -60, scroll + 136 * i)
-            screen = paste(screen, piece, 600, scroll + 136 * i)
-            screen = paste(screen, piece, 270, scroll + 136 * i)
+    for i in range(6):
+        piece = shape_a if i % 2 else shape_b
+        for x in (-60, 270, 600):
+            screen = paste(screen, piece, x, 136 * i)
     return screen
+
+
+def jigsaw_fit():
+    """The memory board, and below it a music strip, as coverage: red where the background
+    would show inside the board or the strip, blue where two pieces overlap, grey for one."""
+    sheet = gfx("musicgame/puzzles.tga")
+    alpha = np.asarray(sheet.getchannel("A"), np.float32) / 255.0
+    height = 640
+    strip_y = 500
+    cover = np.zeros((height, W), np.float32)
+    count = np.zeros((height, W), np.int32)
+
+    def add(shape, x, y):
+        x1, y1, x2, y2 = jigsaw.SHAPES[shape]["rect"]
+        a = alpha[y1:y2, x1:x2][:, :max(0, W - x)]
+        h, w = a.shape
+        region = (slice(y, y + h), slice(x, x + w))
+        cover[region] = 1 - (1 - cover[region]) * (1 - a)
+        count[region] += a > 0.5
+
+    for s, px, py, _, _ in MEMORY_BOARD:
+        add(s, px, py)
+    x = 0
+    for p in range(6):
+        add(p % 4, x, strip_y + SHAPE_DY[p % 4])
+        x += SHAPE_ADVANCE[p % 4]
+    rgb = np.zeros((height, W, 3), np.uint8)
+    rgb[...] = (cover * 160)[:, :, None].astype(np.uint8)
+    inside = np.zeros((height, W), bool)
+    inside[59:413, 57:411] = True                      # the board away from its outer sockets
+    inside[strip_y + 19:strip_y + 79, 30:x - 30] = True  # the strip's bodies
+    rgb[inside & (cover < 0.9)] = (255, 40, 40)
+    rgb[count > 1] = (60, 120, 255)
+    return Image.fromarray(rgb, "RGB")
 
 
 def main_menu():

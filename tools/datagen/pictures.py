@@ -290,7 +290,6 @@ def slide_button(kind):
 
 def target_frame(w, h):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    d = ImageDraw.Draw(img)
     frame = common.rounded_rect((w - 8, h - 8), 26, (255, 255, 255, 255))
     inner = common.rounded_rect((w - 24, h - 24), 20, (255, 255, 255, 255)).getchannel("A")
     hole = Image.new("L", frame.size, 0)

@@ -204,12 +204,6 @@ def gagnebloc():
     return normalize(mix(0.55, [(0, pop), (0.05, bell(1568, 0.45, decay=0.18) * 0.6)]), 0.75)
 
 
-def sweep_note(f, dur, decay=0.4):
-    t = t_axis(dur)
-    x = (np.sin(2 * np.pi * f * t) + 0.35 * np.sin(4 * np.pi * f * t) + 0.12 * np.sin(6 * np.pi * f * t))
-    return x * env_adsr(len(t), 0.01, 0.08, 0.7, 0.1) * np.exp(-t / decay * 0.3)
-
-
 # ----------------------------------------------------------------------- animal calls
 
 def dog():

@@ -1,9 +1,10 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Renders the data's pictures to PNG for checking them by eye: the memory board, the block
-game's side columns, each game screen put together from the data, and a contact sheet of
-every picture over a checkerboard (so transparency shows).
+game's side columns, how the jigsaw pieces fit (gaps in red, overlaps in blue), each game
+screen put together from the data, and a contact sheet of every picture over a
+checkerboard (so transparency shows).
 
-    python3 tools/preview/preview.py [output folder, default build/preview]
+    tools/preview/preview.py [output folder, default build/preview]
 """
 
 import os
@@ -60,6 +61,7 @@ def main(argv):
     os.makedirs(out, exist_ok=True)
     contact_sheet().convert("RGB").save(os.path.join(out, "contact-sheet.png"))
     mockups.side_columns().save(os.path.join(out, "side-columns.png"))
+    mockups.jigsaw_fit().save(os.path.join(out, "jigsaw-fit.png"))
     for name, fn in mockups.SCREENS.items():
         fn().save(os.path.join(out, "screen-%s.png" % name))
     print("wrote previews to", out)

@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The start-up dialog and the missing-driver page, driven for real: Escape leaves the dialog
+# open, Quit ends the program with no game window, Help asks the browser for the help page,
+# Ok starts the game; on the driver page, continue reaches the menu and download opens the
+# publisher's page and ends the program.
+source "$(dirname "$0")/lib.sh"
+e2e_start_display
+
+# A stand-in browser launcher that records what it was asked to open.
+stub=$(mktemp -d)
+cat >"$stub/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$@" >>"$stub/opened"
+STUB
+chmod +x "$stub/xdg-open"
+export PATH="$stub:$PATH"
+
+fail() { echo "FAIL: $*" >&2; cat "$ARTIFACTS/$E2E_NAME.log" >&2 || true; exit 1; }
+
+# Escape does nothing; Quit then ends the program without ever opening the game window.
+e2e_launch
+dialog=$(e2e_wait_window "Welcome to Pikabo")
+xdotool windowfocus "$dialog"
+sleep 0.3
+xdotool key Escape
+sleep 0.5
+kill -0 "$GAME_PID" || fail "Escape closed the dialog"
+e2e_screenshot dialog
+xdotool key Tab Tab Return
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "Quit gave exit status $E2E_STATUS"
+grep -q 'could not\|CreateGameWindow' "$ARTIFACTS/$E2E_NAME.log" && fail "a window was made"
+
+# Help opens the help page and leaves the dialog open; Ok afterwards starts the game.
+e2e_launch
+e2e_answer_dialog help
+sleep 0.5
+grep -q '/data/help/index.html$' "$stub/opened" || fail "help page not opened"
+kill -0 "$GAME_PID" || fail "Help closed the dialog"
+xdotool key Tab Tab Return # from Help round to Ok
+e2e_wait_game_window >/dev/null
+sleep 1
+e2e_screenshot driver_page
+# Download: the address opens and the program ends.
+e2e_click 600 400
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "download gave exit status $E2E_STATUS"
+grep -q 'download.php?name=nodriver$' "$stub/opened" || fail "download page not opened"
+
+# Continue: the menu runs, and a close request ends it cleanly.
+e2e_start_game
+kill -0 "$GAME_PID" || fail "continue ended the program"
+e2e_screenshot after_continue
+e2e_close_game
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "close gave exit status $E2E_STATUS"
+echo "startup dialog and driver page: ok"
