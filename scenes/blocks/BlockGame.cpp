@@ -95,15 +95,10 @@ void DrawBlock(const BlockCell& cell, int16_t bx, int16_t by) {
     if (cell.alpha <= 0.0f || !g_blockAnimals) {
         return;
     }
-    // A matched block jumps a quarter turn and turns back as it fades.
-    float angle = cell.wobble * std::sin(cell.phase);
-    if (cell.alpha != 1.0f) {
-        angle += 100.0f * cell.alpha;
-    }
     const float sx = static_cast<float>(9 + 84 * (cell.animal % 7));
     const float sy = static_cast<float>(2 + 83 * (cell.animal / 7));
-    g_blockAnimals->BlitAlphaRectFx(sx, sy, sx + kBlockWidth, sy + kBlockHeight, bx, by, angle,
-                                    1.0f, cell.alpha, false, false);
+    g_blockAnimals->BlitAlphaRectFx(sx, sy, sx + kBlockWidth, sy + kBlockHeight, bx, by,
+                                    BlockDrawAngle(cell), 1.0f, cell.alpha, false, false);
 }
 
 // Moves, rocks, clicks and draws every row. A click is the release of the button over a
@@ -186,6 +181,15 @@ void BlockGameFrame() {
     UpdateBlocks();
     RunBlockRows(speed, mx, my, down);
     g_blockButtonWasDown = down;
+}
+
+float BlockDrawAngle(const BlockCell& cell) {
+    float angle = cell.wobble * std::sin(cell.phase);
+    // A matched block jumps a quarter turn and turns back as it fades.
+    if (cell.alpha != 1.0f) {
+        angle += 100.0f * cell.alpha;
+    }
+    return angle;
 }
 
 void DrawBlockSideColumns() {

@@ -81,3 +81,5 @@ float AdvanceBlockConveyor();
 
 // Drawing (BlockGame.cpp).
 void DrawBlockSideColumns();
+// The turn of a block in degrees: its rocking, plus a quarter turn undone as it fades.
+float BlockDrawAngle(const BlockCell& cell);

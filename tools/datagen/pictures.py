@@ -188,7 +188,7 @@ def menu_tictactoe_icon(w, h, marks):
 def title_logo(width):
     colors = [PALETTE["red"], PALETTE["orange"], PALETTE["yellow"], PALETTE["green"],
               PALETTE["blue"], PALETTE["purple"]]
-    t = common.rainbow_text("Pikabo", 64, colors, stroke=5)
+    t = common.rainbow_text("Pikabo", 72, colors, stroke=6, bounce=7.0)
     return common.fit(t, width, 200)
 
 
@@ -218,8 +218,8 @@ def maingames(sheet, mark, taq, marks):
         card = menu_card((w - 4, h - 4), color, content, radius=radius)
         img = paste(img, card, x1 + 2, y1 + 2)
     # Decorations: the title at the top left, a group of friends at the bottom left.
-    logo = title_logo(190)
-    img = paste_center(img, logo, 100, 70)
+    logo = title_logo(194)
+    img = paste_center(img, logo, 100, 72)
     peek = animal_sticker("\U0001F648", 96)
     img = paste_center(img, peek, 100, 180)
     friends = [("\U0001F431", 64, 34, 440), ("\U0001F436", 72, 92, 432),

@@ -199,4 +199,23 @@ TEST_F(BlockBoardTest, OnlyTheFirstRowPastTheBottomIsDealtAgain) {
     EXPECT_EQ(g_blockPause, g_blockLevels[0].pause);
 }
 
+TEST(BlockDrawAngle, LiveBlocksRockAndFadingOnesJumpAQuarterTurnBack) {
+    struct Case {
+        float wobble, phase, alpha, angle;
+    };
+    const Case cases[] = {
+        {0, 0, 1.0f, 0},             // still
+        {30, 1.5707964f, 1.0f, 30},  // at the top of its swing
+        {30, 4.712389f, 1.0f, -30},  // at the bottom
+        {0, 0, 0.9f, 90},            // a pair just found
+        {0, 0, 0.5f, 50},            // halfway through the fade
+        {20, 1.5707964f, 0.9f, 110}, // the rocking goes on under the jump
+    };
+    for (const Case& c : cases) {
+        const BlockCell cell{0, false, 14, c.phase, 0.02f, c.wobble, c.alpha};
+        EXPECT_NEAR(BlockDrawAngle(cell), c.angle, 1e-3f)
+            << c.wobble << " " << c.phase << " " << c.alpha;
+    }
+}
+
 } // namespace
