@@ -112,8 +112,9 @@ def glottal(f0, jitter_seed=None, jitter=0.0, tilt=1.5):
     return x
 
 
-def formants(src, specs):
-    return sum(g * resonator(src, f, bw) for f, bw, g in specs)
+def formants(src, bands):
+    """The source through parallel formant resonators: (frequency, bandwidth, gain) each."""
+    return sum(g * resonator(src, f, bw) for f, bw, g in bands)
 
 
 def normalize(x, peak=0.85):
