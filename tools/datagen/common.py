@@ -250,24 +250,27 @@ def outlined_text(text, size, fill, outline=(255, 255, 255), stroke=4, shadow=Tr
     return im.crop(im.getchannel("A").getbbox())
 
 
-def rainbow_text(text, size, colors, stroke=5):
-    """Each letter its own colour, set on one baseline."""
+def rainbow_text(text, size, colors, stroke=5, bounce=0.0):
+    """Each letter its own colour; with bounce, letters tilt and hop a little in turn, as if
+    they danced."""
     f = font(size)
-    pieces = [outlined_text(ch, size, colors[i % len(colors)], stroke=stroke)
-              if ch != " " else None for i, ch in enumerate(text)]
-    # Lay the letters out by the font's advances so spacing looks natural.
     x = 0
     placements = []
-    for ch, p in zip(text, pieces):
+    for i, ch in enumerate(text):
         adv = f.getlength(ch)
-        if p is not None:
-            placements.append((x, p, f.getbbox(ch)))
+        if ch != " ":
+            p = outlined_text(ch, size, colors[i % len(colors)], stroke=stroke)
+            dy = 0
+            if bounce:
+                p = p.rotate(bounce * (1 if i % 2 else -1), resample=Image.BICUBIC, expand=True)
+                dy = -size * 0.06 * (1 if i % 2 else -1)
+            placements.append((x, p, f.getbbox(ch), dy))
         x += adv
-    width = int(x + 2 * stroke + 20)
-    height = int(size * 1.5 + 2 * stroke + 20)
+    width = int(x + 2 * stroke + 40)
+    height = int(size * 1.7 + 2 * stroke + 40)
     im = Image.new("RGBA", (width, height), (0, 0, 0, 0))
-    for px, p, bb in placements:
-        im = paste(im, p, px + bb[0] + 4, bb[1] + 4)
+    for px, p, bb, dy in placements:
+        im = paste(im, p, px + bb[0] + 10, bb[1] + 14 + dy)
     return im.crop(im.getchannel("A").getbbox())
 
 

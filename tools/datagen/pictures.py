@@ -38,6 +38,41 @@ def animal_sticker(ch, box, border=4):
 
 # ----------------------------------------------------------------- shared small pictures
 
+def music_note(height, color, double=False):
+    """A bright music note (one, or two joined by a beam) on a white sticker edge."""
+    w = int(height * (1.0 if double else 0.7))
+
+    def draw(d, s):
+        def head(cx, cy):
+            r = height * 0.17
+            d.ellipse([(cx - r * 1.25) * s, (cy - r) * s, (cx + r * 1.25) * s, (cy + r) * s],
+                      fill=color + (255,))
+        stem_w = max(2.0, height * 0.08)
+        if double:
+            xs = (height * 0.27, height * 0.82)
+            for x in xs:
+                head(x - height * 0.1, height * 0.78)
+                d.rectangle([(x + height * 0.08 - stem_w) * s, height * 0.15 * s,
+                             (x + height * 0.08) * s, height * 0.78 * s], fill=color + (255,))
+            d.polygon([((xs[0] + height * 0.08 - stem_w) * s, height * 0.12 * s),
+                       ((xs[1] + height * 0.08) * s, height * 0.04 * s),
+                       ((xs[1] + height * 0.08) * s, height * 0.2 * s),
+                       ((xs[0] + height * 0.08 - stem_w) * s, height * 0.28 * s)],
+                      fill=color + (255,))
+        else:
+            x = height * 0.38
+            head(x - height * 0.1, height * 0.78)
+            d.rectangle([(x + height * 0.08 - stem_w) * s, height * 0.08 * s,
+                         (x + height * 0.08) * s, height * 0.78 * s], fill=color + (255,))
+            d.polygon([((x + height * 0.08) * s, height * 0.08 * s),
+                       ((x + height * 0.42) * s, height * 0.32 * s),
+                       ((x + height * 0.36) * s, height * 0.42 * s),
+                       ((x + height * 0.08) * s, height * 0.26 * s)], fill=color + (255,))
+    note = common.supersampled((w, height), draw, scale=6)
+    return common.sticker(note, border=3)
+
+
+
 def pointer():
     """The shared pointer: a big friendly arrow whose tip is pixel (15, 15)."""
     def draw(d, s):
@@ -113,8 +148,8 @@ def menu_slide_icon(w, h):
 def menu_music_icon(w, h):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     img = paste_center(img, common.emoji_fit("\U0001F42E", 68, 68), w / 2 - 12, h / 2 + 10)
-    img = paste_center(img, common.emoji_fit("\U0001F3B5", 40, 40), w / 2 + 30, h / 2 - 26)
-    img = paste_center(img, common.emoji_fit("\U0001F3B6", 34, 34), w / 2 - 34, h / 2 - 34)
+    img = paste_center(img, music_note(40, PALETTE["purple"]), w / 2 + 32, h / 2 - 28)
+    img = paste_center(img, music_note(32, PALETTE["blue"], double=True), w / 2 - 34, h / 2 - 36)
     return img
 
 
@@ -188,7 +223,7 @@ def menu_tictactoe_icon(w, h, marks):
 def title_logo(width):
     colors = [PALETTE["red"], PALETTE["orange"], PALETTE["yellow"], PALETTE["green"],
               PALETTE["blue"], PALETTE["purple"]]
-    t = common.rainbow_text("Pikabo", 64, colors, stroke=5)
+    t = common.rainbow_text("Pikabo", 72, colors, stroke=6, bounce=7.0)
     return common.fit(t, width, 200)
 
 
@@ -218,8 +253,8 @@ def maingames(sheet, mark, taq, marks):
         card = menu_card((w - 4, h - 4), color, content, radius=radius)
         img = paste(img, card, x1 + 2, y1 + 2)
     # Decorations: the title at the top left, a group of friends at the bottom left.
-    logo = title_logo(190)
-    img = paste_center(img, logo, 100, 70)
+    logo = title_logo(194)
+    img = paste_center(img, logo, 100, 72)
     peek = animal_sticker("\U0001F648", 96)
     img = paste_center(img, peek, 100, 180)
     friends = [("\U0001F431", 64, 34, 440), ("\U0001F436", 72, 92, 432),
@@ -342,8 +377,8 @@ def music_logo():
     t = common.rainbow_text("La la la", 50, [PALETTE["red"], PALETTE["blue"], PALETTE["green"],
                                              PALETTE["purple"]], stroke=4)
     t = common.fit(t, 200, 70)
-    img = paste_center(img, common.emoji_fit("\U0001F3B5", 54, 54), 40, 40)
-    img = paste_center(img, common.emoji_fit("\U0001F3B6", 46, 46), 190, 34)
+    img = paste_center(img, music_note(54, PALETTE["purple"]), 40, 40)
+    img = paste_center(img, music_note(44, PALETTE["blue"], double=True), 190, 36)
     img = paste_center(img, t, 118, 100)
     return img
 
