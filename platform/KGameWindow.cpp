@@ -196,7 +196,17 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     }
     g_windowState.frameWidth = width;
     g_windowState.frameHeight = height;
-    const KWindowResult made = MakeWindow(title, width, height, flags, bitsPerPixel);
+    int windowWidth = width;
+    int windowHeight = height;
+    SDL_Rect desktop{};
+    if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        // Made as large as the desktop and borderless, so it covers the screen even where no
+        // window manager carries out the full-screen request.
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    const KWindowResult made = MakeWindow(title, windowWidth, windowHeight, flags, bitsPerPixel);
     if (made == KWindowResult::kNoWindow) {
         return false;
     }
