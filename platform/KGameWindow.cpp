@@ -27,6 +27,9 @@ bool StartVideo() {
     }
     // A close request only sets the quit flag; SDL_QUIT is left to the session's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The mouse is polled; a pointer grab held from a press would keep every click away from
+    // a message box that the press brought up.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -196,7 +199,17 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     }
     g_windowState.frameWidth = width;
     g_windowState.frameHeight = height;
-    const KWindowResult made = MakeWindow(title, width, height, flags, bitsPerPixel);
+    int windowWidth = width;
+    int windowHeight = height;
+    SDL_Rect desktop{};
+    if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP && SDL_GetDisplayBounds(0, &desktop) == 0) {
+        // Made as large as the desktop and borderless, so it covers the screen even where no
+        // window manager carries out the full-screen request.
+        windowWidth = desktop.w;
+        windowHeight = desktop.h;
+        flags |= SDL_WINDOW_BORDERLESS;
+    }
+    const KWindowResult made = MakeWindow(title, windowWidth, windowHeight, flags, bitsPerPixel);
     if (made == KWindowResult::kNoWindow) {
         return false;
     }

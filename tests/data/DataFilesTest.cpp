@@ -38,7 +38,7 @@ std::vector<uint8_t> ReadBytes(const fs::path& path) {
 struct Picture {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;  // top row first
+    std::vector<uint8_t> rgba; // top row first
 
     int Alpha(int x, int y) const { return rgba[(static_cast<size_t>(y) * width + x) * 4 + 3]; }
     const uint8_t* Pixel(int x, int y) const {
@@ -47,7 +47,8 @@ struct Picture {
     bool AnyAlpha(int x1, int y1, int x2, int y2) const {
         for (int y = std::max(0, y1); y < std::min(height, y2); ++y)
             for (int x = std::max(0, x1); x < std::min(width, x2); ++x)
-                if (Alpha(x, y) > 0) return true;
+                if (Alpha(x, y) > 0)
+                    return true;
         return false;
     }
     bool SameArea(int ax, int ay, int bx, int by, int w, int h) const {
@@ -94,22 +95,45 @@ std::optional<Picture> LoadTga(const fs::path& path) {
     return pic;
 }
 
-std::optional<Picture> Gfx(const std::string& rel) { return LoadTga(DataFolder() / "gfx" / rel); }
+std::optional<Picture> Gfx(const std::string& rel) {
+    return LoadTga(DataFolder() / "gfx" / rel);
+}
 
-bool IsPowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
+bool IsPowerOfTwo(int v) {
+    return v > 0 && (v & (v - 1)) == 0;
+}
 
 // ----------------------------------------------------------------------- every picture
 
 TEST(DataPictures, EveryPictureIsAnUncompressed32BitTga) {
     const char* files[] = {
-        "arrow.tga", "backstars.tga", "maingames.tga", "mistery.tga",
-        "sliceg/abeille.tga", "sliceg/poule.tga", "sliceg/oisi.tga", "sliceg/hippo.tga",
-        "sliceg/canard.tga", "sliceg/backslice.tga", "sliceg/slicemenu.tga", "sliceg/arrow.tga",
-        "blocgame/bcks.tga", "blocgame/select.tga", "blocgame/animals.tga",
-        "musicgame/bkzik.tga", "musicgame/animals.tga", "musicgame/puzzles.tga",
-        "musicgame/musicfleche.tga", "musicgame/musiclogo.tga",
-        "memory/back.tga", "memory/cartes.tga", "memory/logo.tga",
-        "taquin/taq1.tga", "taquin/taq1win.tga", "taquin/corner.tga", "taquin/cornerdog.tga",
+        "arrow.tga",
+        "backstars.tga",
+        "maingames.tga",
+        "mistery.tga",
+        "sliceg/abeille.tga",
+        "sliceg/poule.tga",
+        "sliceg/oisi.tga",
+        "sliceg/hippo.tga",
+        "sliceg/canard.tga",
+        "sliceg/backslice.tga",
+        "sliceg/slicemenu.tga",
+        "sliceg/arrow.tga",
+        "blocgame/bcks.tga",
+        "blocgame/select.tga",
+        "blocgame/animals.tga",
+        "musicgame/bkzik.tga",
+        "musicgame/animals.tga",
+        "musicgame/puzzles.tga",
+        "musicgame/musicfleche.tga",
+        "musicgame/musiclogo.tga",
+        "memory/back.tga",
+        "memory/cartes.tga",
+        "memory/logo.tga",
+        "taquin/taq1.tga",
+        "taquin/taq1win.tga",
+        "taquin/corner.tga",
+        "taquin/cornerdog.tga",
     };
     for (const char* f : files) {
         SCOPED_TRACE(f);
@@ -130,7 +154,8 @@ TEST(DataPictures, TiledBackgroundsArePowerOfTwoOpaqueSquaresThatTile) {
         EXPECT_GE(pic->width, 128);
         int holes = 0;
         for (int y = 0; y < pic->height; ++y)
-            for (int x = 0; x < pic->width; ++x) holes += pic->Alpha(x, y) != 255;
+            for (int x = 0; x < pic->width; ++x)
+                holes += pic->Alpha(x, y) != 255;
         EXPECT_EQ(holes, 0) << "a tiled background must be opaque everywhere";
         // Seamless: the step across the wrap edge is no larger than steps inside the tile.
         auto step = [&](int x1, int y1, int x2, int y2) {
@@ -166,19 +191,24 @@ TEST(DataPictures, MainMenuItemsSitInTheirRectangles) {
     ASSERT_TRUE(pic);
     ASSERT_EQ(pic->width, 640);
     ASSERT_EQ(pic->height, 480);
-    const Rect items[] = {{300, 19, 450, 140}, {455, 6, 602, 153}, {205, 142, 420, 300},
+    const Rect items[] = {{300, 19, 450, 140},  {455, 6, 602, 153},   {205, 142, 420, 300},
                           {430, 155, 630, 275}, {551, 420, 635, 475}, {290, 300, 450, 440},
                           {455, 280, 602, 430}};
     const Rect decorations[] = {{0, 0, 200, 240}, {0, 380, 240, 480}};
-    for (const Rect& r : items) EXPECT_TRUE(pic->AnyAlpha(r.x1, r.y1, r.x2, r.y2));
-    for (const Rect& r : decorations) EXPECT_TRUE(pic->AnyAlpha(r.x1, r.y1, r.x2, r.y2));
+    for (const Rect& r : items)
+        EXPECT_TRUE(pic->AnyAlpha(r.x1, r.y1, r.x2, r.y2));
+    for (const Rect& r : decorations)
+        EXPECT_TRUE(pic->AnyAlpha(r.x1, r.y1, r.x2, r.y2));
     int stray = 0;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
             bool inside = false;
-            for (const Rect& r : items) inside |= r.Contains(x, y);
-            for (const Rect& r : decorations) inside |= r.Contains(x, y);
-            if (!inside && pic->Alpha(x, y) > 0) ++stray;
+            for (const Rect& r : items)
+                inside |= r.Contains(x, y);
+            for (const Rect& r : decorations)
+                inside |= r.Contains(x, y);
+            if (!inside && pic->Alpha(x, y) > 0)
+                ++stray;
         }
     EXPECT_EQ(stray, 0) << "pixels outside every item would never be drawn whole";
 }
@@ -202,8 +232,8 @@ TEST(DataPictures, SlidePanelHoldsDecorationFrameAndButtons) {
 TEST(DataPictures, SlideAnimalsShareOneSizeThatFitsFivePositions) {
     std::optional<Picture> first = Gfx("sliceg/abeille.tga");
     ASSERT_TRUE(first);
-    for (const char* f : {"sliceg/poule.tga", "sliceg/oisi.tga", "sliceg/hippo.tga",
-                          "sliceg/canard.tga"}) {
+    for (const char* f :
+         {"sliceg/poule.tga", "sliceg/oisi.tga", "sliceg/hippo.tga", "sliceg/canard.tga"}) {
         std::optional<Picture> pic = Gfx(f);
         ASSERT_TRUE(pic);
         EXPECT_EQ(pic->width, first->width) << f;
@@ -271,12 +301,14 @@ TEST(DataPictures, TaquinPictureCutsIntoNineOpaqueTiles) {
     EXPECT_EQ(win->height, pic->height);
     int holes = 0;
     for (int y = 0; y < pic->height; ++y)
-        for (int x = 0; x < pic->width; ++x) holes += pic->Alpha(x, y) != 255;
+        for (int x = 0; x < pic->width; ++x)
+            holes += pic->Alpha(x, y) != 255;
     EXPECT_EQ(holes, 0);
     const int tw = pic->width / 3, th = pic->height / 3;
     for (int t = 0; t < 9; ++t)
         for (int u = 0; u < t; ++u)
-            EXPECT_FALSE(pic->SameArea(tw * (t % 3), th * (t / 3), tw * (u % 3), th * (u / 3), tw, th));
+            EXPECT_FALSE(
+                pic->SameArea(tw * (t % 3), th * (t / 3), tw * (u % 3), th * (u / 3), tw, th));
 }
 
 TEST(DataPictures, PicturesFitWhereTheyAreDrawn) {
@@ -285,8 +317,10 @@ TEST(DataPictures, PicturesFitWhereTheyAreDrawn) {
         int x, y, maxRight, maxBottom;
     };
     const Placement placements[] = {
-        {"memory/logo.tga", 438, 0, 640, 480},   {"musicgame/musiclogo.tga", 0, 0, 640, 155},
-        {"taquin/corner.tga", 0, 310, 640, 480}, {"taquin/cornerdog.tga", 45, 355, 640, 480},
+        {"memory/logo.tga", 438, 0, 640, 480},
+        {"musicgame/musiclogo.tga", 0, 0, 640, 155},
+        {"taquin/corner.tga", 0, 310, 640, 480},
+        {"taquin/cornerdog.tga", 45, 355, 640, 480},
         {"musicgame/musicfleche.tga", 265, 270, 640, 350},
     };
     for (const Placement& p : placements) {
@@ -303,6 +337,13 @@ TEST(DataPictures, PicturesFitWhereTheyAreDrawn) {
     std::optional<Picture> arrow = Gfx("musicgame/musicfleche.tga");
     ASSERT_TRUE(arrow);
     EXPECT_NEAR(arrow->width, 110, 20);
+    // The band selector is drawn at board x 180 and mirrored at 396: only a 64-pixel
+    // picture frames the middle position (centred on x 320) evenly.
+    std::optional<Picture> selector = Gfx("sliceg/arrow.tga");
+    ASSERT_TRUE(selector);
+    EXPECT_EQ(180 + selector->width / 2 + 396 + selector->width / 2, 2 * 320);
+    EXPECT_TRUE(selector->AnyAlpha(selector->width - 8, 0, selector->width, selector->height))
+        << "the arrow's tip points at the middle position";
 }
 
 // ----------------------------------------------------------------------- the jigsaw
@@ -336,7 +377,8 @@ struct Coverage {
         for (int sy = src.y1; sy < src.y2; ++sy)
             for (int sx = src.x1; sx < src.x2; ++sx) {
                 const int X = x + sx - src.x1, Y = y + sy - src.y1;
-                if (X < 0 || Y < 0 || X >= 640 || Y >= 480) continue;
+                if (X < 0 || Y < 0 || X >= 640 || Y >= 480)
+                    continue;
                 float& v = c[Y * 640 + X];
                 v = 1.0f - (1.0f - v) * (1.0f - sheet.Alpha(sx, sy) / 255.0f);
             }
@@ -362,11 +404,13 @@ TEST(DataJigsaw, MemoryBoardPiecesInterlockWithoutGaps) {
     std::optional<Picture> sheet = Gfx("musicgame/puzzles.tga");
     ASSERT_TRUE(sheet);
     Coverage cov;
-    for (const BoardPlace& p : kBoard) cov.Add(*sheet, kShapes[p.shape].src, p.px, p.py);
+    for (const BoardPlace& p : kBoard)
+        cov.Add(*sheet, kShapes[p.shape].src, p.px, p.py);
     // Inside the board, away from the sockets of its outer edge, nothing may show through.
     int gaps = 0;
     for (int y = 40 + 19; y < 432 - 19; ++y)
-        for (int x = 38 + 19; x < 430 - 19; ++x) gaps += cov.At(x, y) < 0.9f;
+        for (int x = 38 + 19; x < 430 - 19; ++x)
+            gaps += cov.At(x, y) < 0.9f;
     EXPECT_EQ(gaps, 0);
     // The knobs that stand out of the board's edge are really there.
     EXPECT_GT(cov.At(186, 25), 0.5f) << "top knob of position 1";
@@ -385,7 +429,8 @@ TEST(DataJigsaw, MusicStripPiecesJoin) {
     }
     int gaps = 0;
     for (int y = 350 + 19; y < 350 + 98 - 19; ++y)
-        for (int px = 30; px < x - 30; ++px) gaps += cov.At(px, y) < 0.9f;
+        for (int px = 30; px < x - 30; ++px)
+            gaps += cov.At(px, y) < 0.9f;
     EXPECT_EQ(gaps, 0);
 }
 
@@ -401,7 +446,8 @@ TEST(DataJigsaw, MysteryMarkSitsInsideEveryPiece) {
         int outside = 0;
         for (int y = 0; y < mark->height; ++y)
             for (int x = 0; x < mark->width; ++x) {
-                if (mark->Alpha(x, y) < 128) continue;
+                if (mark->Alpha(x, y) < 128)
+                    continue;
                 const int sx = s.src.x1 + markX + x - pieceX, sy = s.src.y1 + markY + y - pieceY;
                 if (sx < s.src.x1 || sx >= s.src.x2 || sy < s.src.y1 || sy >= s.src.y2 ||
                     sheet->Alpha(sx, sy) < 128)
@@ -445,7 +491,7 @@ TEST(DataJigsaw, FaceCardsSitOnTheirPieces) {
 struct Sound {
     int channels = 0;
     long rate = 0;
-    std::vector<int16_t> pcm;  // interleaved
+    std::vector<int16_t> pcm; // interleaved
     double Seconds() const { return channels ? pcm.size() / double(channels) / rate : 0; }
 };
 
@@ -467,11 +513,13 @@ std::optional<Sound> DecodeOgg(const fs::path& path) {
             ADD_FAILURE() << path << ": decoding error " << n;
             break;
         }
-        if (n == 0) break;
+        if (n == 0)
+            break;
         const size_t old = s.pcm.size();
         s.pcm.resize(old + n / 2);
         std::memcpy(&s.pcm[old], buf, n - n % 2);
-        if (s.pcm.size() > 44100u * 2 * 600) break;  // never more than ten minutes
+        if (s.pcm.size() > 44100u * 2 * 600)
+            break; // never more than ten minutes
     }
     ov_clear(&vf);
     return s;
@@ -479,7 +527,8 @@ std::optional<Sound> DecodeOgg(const fs::path& path) {
 
 int Peak(const Sound& s) {
     int peak = 0;
-    for (int16_t v : s.pcm) peak = std::max(peak, std::abs(static_cast<int>(v)));
+    for (int16_t v : s.pcm)
+        peak = std::max(peak, std::abs(static_cast<int>(v)));
     return peak;
 }
 
@@ -489,11 +538,11 @@ TEST(DataSounds, EffectsAreShortMonoAndAudible) {
         double minSeconds, maxSeconds;
     };
     const Effect effects[] = {
-        {"click1", 0.03, 0.3},  {"click2", 0.03, 0.3},    {"beepslide", 0.05, 0.5},
-        {"slide", 0.15, 1.0},   {"bon", 0.3, 1.5},        {"bonslide", 0.3, 1.5},
-        {"mauvais", 0.3, 1.5},  {"gagnebloc", 0.2, 1.2},  {"memorygagne", 1.0, 4.0},
-        {"win", 0.8, 4.0},      {"dog", 0.6, 1.6},        {"pig", 0.6, 1.6},
-        {"frog", 0.6, 1.6},     {"cow", 0.6, 1.6},        {"sheep", 0.6, 1.6},
+        {"click1", 0.03, 0.3}, {"click2", 0.03, 0.3},   {"beepslide", 0.05, 0.5},
+        {"slide", 0.15, 1.0},  {"bon", 0.3, 1.5},       {"bonslide", 0.3, 1.5},
+        {"mauvais", 0.3, 1.5}, {"gagnebloc", 0.2, 1.2}, {"memorygagne", 1.0, 4.0},
+        {"win", 0.8, 4.0},     {"dog", 0.6, 1.6},       {"pig", 0.6, 1.6},
+        {"frog", 0.6, 1.6},    {"cow", 0.6, 1.6},       {"sheep", 0.6, 1.6},
     };
     std::map<std::string, std::vector<int16_t>> seen;
     for (const Effect& e : effects) {
@@ -505,7 +554,8 @@ TEST(DataSounds, EffectsAreShortMonoAndAudible) {
         EXPECT_GE(s->Seconds(), e.minSeconds);
         EXPECT_LE(s->Seconds(), e.maxSeconds);
         EXPECT_GT(Peak(*s), 8000) << "too quiet";
-        for (auto& [other, pcm] : seen) EXPECT_NE(pcm, s->pcm) << "same sound as " << other;
+        for (auto& [other, pcm] : seen)
+            EXPECT_NE(pcm, s->pcm) << "same sound as " << other;
         seen[e.name] = s->pcm;
     }
 }
@@ -526,8 +576,8 @@ TEST(DataSounds, MusicIsLongStereoAndLoopsWithoutAClick) {
         int biggestStep = 0;
         for (size_t f = frames - 2048; f + 1 < frames; ++f)
             for (int c = 0; c < 2; ++c)
-                biggestStep = std::max(biggestStep, std::abs(s->pcm[2 * (f + 1) + c] -
-                                                             s->pcm[2 * f + c]));
+                biggestStep =
+                    std::max(biggestStep, std::abs(s->pcm[2 * (f + 1) + c] - s->pcm[2 * f + c]));
         for (int c = 0; c < 2; ++c) {
             const int seam = std::abs(s->pcm[c] - s->pcm[2 * (frames - 1) + c]);
             EXPECT_LE(seam, biggestStep + 64) << "channel " << c;
@@ -570,7 +620,8 @@ TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
         for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
             const fs::path target = help / (*it)[1].str();
             EXPECT_TRUE(fs::exists(target)) << page << " links to a missing " << target;
-            if (target.extension() == ".html" && pages.insert(target).second) todo.push_back(target);
+            if (target.extension() == ".html" && pages.insert(target).second)
+                todo.push_back(target);
         }
     }
     EXPECT_GE(pages.size(), 8u) << "index, six games and credits";
@@ -587,4 +638,4 @@ TEST(DataResources, StartupPictureIs150x109With32Bits) {
             << size;
 }
 
-}  // namespace
+} // namespace

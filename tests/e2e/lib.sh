@@ -68,6 +68,40 @@ e2e_close_game() {
     id=$(e2e_wait_game_window) && "$E2E_TOOLS/e2e_close_window" "$id"
 }
 
+# A press held long enough for the polled button to be seen by at least one frame; a game
+# that acts on the release takes it as one click.
+e2e_press_at() {
+    xdotool mousemove "$1" "$2"
+    sleep 0.2
+    xdotool mousedown 1
+    sleep 0.25
+    xdotool mouseup 1
+    sleep 0.3
+}
+
+# Input is polled: a key pressed and released between two frames would never be seen.
+e2e_hold_key() {
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    sleep 0.3
+}
+
+# Fails the test when the game has ended.
+e2e_expect_running() {
+    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
+}
+
+# The number of pixels that differ between a region (WxH+X+Y) of two screenshots.
+e2e_region_difference() {
+    local geometry=$1 a="$ARTIFACTS/$2-part.png" b="$ARTIFACTS/$3-part.png"
+    convert "$ARTIFACTS/$2.png" -crop "$geometry" +repage "$a"
+    convert "$ARTIFACTS/$3.png" -crop "$geometry" +repage "$b"
+    local n
+    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
+    echo "${n%% *}"
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"

@@ -8,48 +8,25 @@ unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_display
 
-# A press held long enough for the polled button to be seen by at least one frame.
-press_at() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.25
-    xdotool mouseup 1
-    sleep 0.3
-}
-
-# Input is polled: a key pressed and released between two frames would never be seen.
-hold_key() {
-    xdotool keydown "$1"
-    sleep 0.25
-    xdotool keyup "$1"
-    sleep 0.3
-}
-
-# Fails when the game has ended.
-expect_running() {
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
-}
-
 # The start-up dialog is answered with Ok and the missing-driver page passed.
 e2e_start_game
 sleep 1
-expect_running "before the menu"
+e2e_expect_running "before the menu"
 e2e_screenshot menu
 
 # Item 2 of the menu: the memory game.
-press_at 310 220
+e2e_press_at 310 220
 sleep 1
-expect_running "after the click on the memory game"
+e2e_expect_running "after the click on the memory game"
 e2e_screenshot memory
 
-hold_key Escape
+e2e_hold_key Escape
 sleep 1
-expect_running "after Escape in the memory game"
+e2e_expect_running "after Escape in the memory game"
 e2e_screenshot menu_again
 
 # The quit item.
-press_at 590 450
+e2e_press_at 590 450
 status=0
 for _ in $(seq 100); do
     kill -0 "$GAME_PID" 2>/dev/null || break

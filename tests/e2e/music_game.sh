@@ -9,71 +9,39 @@ export SDL_DISKAUDIOFILE="$ARTIFACTS/music_game-sound.raw"
 rm -f "$SDL_DISKAUDIOFILE"
 e2e_start_display
 
-# A press held long enough for the polled button to be seen by at least one frame.
-press_at() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
-    xdotool mousedown 1
-    sleep 0.25
-    xdotool mouseup 1
-    sleep 0.3
-}
-
-# Input is polled: a key pressed and released between two frames would never be seen.
-hold_key() {
-    xdotool keydown "$1"
-    sleep 0.25
-    xdotool keyup "$1"
-    sleep 0.3
-}
-
-expect_running() {
-    kill -0 "$GAME_PID" 2>/dev/null || { echo "the game ended: $1" >&2; exit 1; }
-}
-
-# The number of pixels that differ between a region of two screenshots.
-region_difference() {
-    local geometry=$1 a="$ARTIFACTS/$2-part.png" b="$ARTIFACTS/$3-part.png"
-    convert "$ARTIFACTS/$2.png" -crop "$geometry" +repage "$a"
-    convert "$ARTIFACTS/$3.png" -crop "$geometry" +repage "$b"
-    local n
-    n=$(compare -metric AE "$a" "$b" null: 2>&1 || true)
-    echo "${n%% *}"
-}
-
 # The start-up dialog is answered with Ok and the missing-driver page passed.
 e2e_start_game
 sleep 1
-expect_running "before the menu"
+e2e_expect_running "before the menu"
 e2e_screenshot music_game-menu
 
 # Item 1 of the menu: the music game. Its first note is called, then the click says it is
 # the player's turn.
-press_at 528 80
+e2e_press_at 528 80
 sleep 3
-expect_running "after the click on the music game"
+e2e_expect_running "after the click on the music game"
 e2e_screenshot music_game-listen
 
 # A few answers, right or wrong: each one calls its animal and moves the strip or spins.
 for x in 72 198 324 450 576; do
-    press_at "$x" 220
+    e2e_press_at "$x" 220
     sleep 1.5
-    expect_running "after a click on the animal at x $x"
+    e2e_expect_running "after a click on the animal at x $x"
 done
 e2e_screenshot music_game-answers
 
-hold_key F4
+e2e_hold_key F4
 sleep 1
-expect_running "after F4 in the music game"
+e2e_expect_running "after F4 in the music game"
 e2e_screenshot music_game-new
 
-hold_key Escape
+e2e_hold_key Escape
 sleep 1
-expect_running "after Escape in the music game"
+e2e_expect_running "after Escape in the music game"
 e2e_screenshot music_game-menu_again
 
 # The quit item.
-press_at 590 450
+e2e_press_at 590 450
 for _ in $(seq 100); do
     kill -0 "$GAME_PID" 2>/dev/null || break
     sleep 0.1
@@ -92,9 +60,9 @@ fi
 # The inside of the memory game's item is opaque and the pointer is never on that item, so
 # it is the same on both menu screens; the music game shows its animals there instead.
 item=120x80+240+180
-[ "$(region_difference $item music_game-menu music_game-menu_again)" = "0" ] ||
+[ "$(e2e_region_difference $item music_game-menu music_game-menu_again)" = "0" ] ||
     { echo "the menu did not come back after Escape" >&2; exit 1; }
-[ "$(region_difference $item music_game-menu music_game-listen)" != "0" ] ||
+[ "$(e2e_region_difference $item music_game-menu music_game-listen)" != "0" ] ||
     { echo "the music game screen looks like the menu" >&2; exit 1; }
 
 # Something was heard: the captured sound is not all silence.

@@ -54,4 +54,33 @@ e2e_screenshot after_continue
 e2e_close_game
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "close gave exit status $E2E_STATUS"
+# "No Music": the menu is silent, while the taquin and the tic-tac-toe play their own music.
+# Each change of scene opens the sound device anew, which starts the capture file over.
+capture="$ARTIFACTS/$E2E_NAME-sound.raw"
+loudest() { # the largest sample in the capture, 0 when there is none
+    python3 - "$capture" <<'PY'
+import struct, sys
+try:
+    data = open(sys.argv[1], "rb").read()
+except OSError:
+    data = b""
+data = data[: len(data) // 2 * 2]
+print(max((abs(v) for v in struct.unpack("<%dh" % (len(data) // 2), data)), default=0))
+PY
+}
+E2E_DIALOG_ANSWER=nomusic e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
+sleep 3
+[ "$(loudest)" -eq 0 ] || fail "the menu played music after No Music"
+for item in "370 370" "528 355"; do # the taquin, then the tic-tac-toe
+    e2e_click $item
+    sleep 3
+    [ "$(loudest)" -gt 100 ] || fail "no music in the game at $item"
+    xdotool keydown Escape
+    sleep 0.3
+    xdotool keyup Escape
+    sleep 1
+done
+e2e_close_game
+e2e_wait_exit 10
+[ "$E2E_STATUS" = 0 ] || fail "close gave exit status $E2E_STATUS"
 echo "startup dialog and driver page: ok"

@@ -10,8 +10,8 @@ from common import PALETTE, paste, paste_center
 # Animals of each game (Noto Color Emoji).
 SLIDE_ANIMALS = [("abeille", "\U0001F41D"), ("poule", "\U0001F413"), ("oisi", "\U0001F426"),
                  ("hippo", "\U0001F99B"), ("canard", "\U0001F986")]
-SLIDE_CARD_COLORS = [(255, 236, 150), (255, 200, 200), (190, 225, 255), (225, 205, 255),
-                     (190, 240, 200)]
+SLIDE_CARD_COLORS = [(255, 226, 100), (255, 170, 170), (150, 205, 255), (205, 170, 255),
+                     (150, 228, 150)]
 MUSIC_ANIMALS = ["\U0001F436", "\U0001F437", "\U0001F438", "\U0001F42E", "\U0001F411"]
 MEMORY_FACES = ["\U0001F438", "\U0001F41E", "\U0001F433", "\U0001F98A", "\U0001F43C",
                 "\U0001F425", "\U0001F437", "\U0001F419"]
@@ -37,6 +37,41 @@ def animal_sticker(ch, box, border=4):
 
 
 # ----------------------------------------------------------------- shared small pictures
+
+def music_note(height, color, double=False):
+    """A bright music note (one, or two joined by a beam) on a white sticker edge."""
+    w = int(height * (1.0 if double else 0.7))
+
+    def draw(d, s):
+        def head(cx, cy):
+            r = height * 0.17
+            d.ellipse([(cx - r * 1.25) * s, (cy - r) * s, (cx + r * 1.25) * s, (cy + r) * s],
+                      fill=color + (255,))
+        stem_w = max(2.0, height * 0.08)
+        if double:
+            xs = (height * 0.27, height * 0.82)
+            for x in xs:
+                head(x - height * 0.1, height * 0.78)
+                d.rectangle([(x + height * 0.08 - stem_w) * s, height * 0.15 * s,
+                             (x + height * 0.08) * s, height * 0.78 * s], fill=color + (255,))
+            d.polygon([((xs[0] + height * 0.08 - stem_w) * s, height * 0.12 * s),
+                       ((xs[1] + height * 0.08) * s, height * 0.04 * s),
+                       ((xs[1] + height * 0.08) * s, height * 0.2 * s),
+                       ((xs[0] + height * 0.08 - stem_w) * s, height * 0.28 * s)],
+                      fill=color + (255,))
+        else:
+            x = height * 0.38
+            head(x - height * 0.1, height * 0.78)
+            d.rectangle([(x + height * 0.08 - stem_w) * s, height * 0.08 * s,
+                         (x + height * 0.08) * s, height * 0.78 * s], fill=color + (255,))
+            d.polygon([((x + height * 0.08) * s, height * 0.08 * s),
+                       ((x + height * 0.42) * s, height * 0.32 * s),
+                       ((x + height * 0.36) * s, height * 0.42 * s),
+                       ((x + height * 0.08) * s, height * 0.26 * s)], fill=color + (255,))
+    note = common.supersampled((w, height), draw, scale=6)
+    return common.sticker(note, border=3)
+
+
 
 def pointer():
     """The shared pointer: a big friendly arrow whose tip is pixel (15, 15)."""
@@ -113,8 +148,8 @@ def menu_slide_icon(w, h):
 def menu_music_icon(w, h):
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
     img = paste_center(img, common.emoji_fit("\U0001F42E", 68, 68), w / 2 - 12, h / 2 + 10)
-    img = paste_center(img, common.emoji_fit("\U0001F3B5", 40, 40), w / 2 + 30, h / 2 - 26)
-    img = paste_center(img, common.emoji_fit("\U0001F3B6", 34, 34), w / 2 - 34, h / 2 - 34)
+    img = paste_center(img, music_note(40, PALETTE["purple"]), w / 2 + 32, h / 2 - 28)
+    img = paste_center(img, music_note(32, PALETTE["blue"], double=True), w / 2 - 34, h / 2 - 36)
     return img
 
 
@@ -342,8 +377,8 @@ def music_logo():
     t = common.rainbow_text("La la la", 50, [PALETTE["red"], PALETTE["blue"], PALETTE["green"],
                                              PALETTE["purple"]], stroke=4)
     t = common.fit(t, 200, 70)
-    img = paste_center(img, common.emoji_fit("\U0001F3B5", 54, 54), 40, 40)
-    img = paste_center(img, common.emoji_fit("\U0001F3B6", 46, 46), 190, 34)
+    img = paste_center(img, music_note(54, PALETTE["purple"]), 40, 40)
+    img = paste_center(img, music_note(44, PALETTE["blue"], double=True), 190, 36)
     img = paste_center(img, t, 118, 100)
     return img
 

@@ -56,7 +56,7 @@ def bell(freq, dur, decay=0.35):
     t = t_axis(dur)
     x = (np.sin(2 * np.pi * freq * t) + 0.45 * np.sin(2 * np.pi * freq * 2.76 * t) * np.exp(-t / 0.08)
          + 0.25 * np.sin(2 * np.pi * freq * 5.4 * t) * np.exp(-t / 0.04))
-    return x * np.exp(-t / decay) * env_adsr(len(t), 0.002, 0, 1, 0.02)
+    return x * np.exp(-t / decay) * env_adsr(len(t), 0.002, 0, 1, min(0.15, dur / 3))
 
 
 def mix(length, parts):
@@ -112,8 +112,23 @@ def glottal(f0, jitter_seed=None, jitter=0.0, tilt=1.5):
     return x
 
 
-def formants(src, specs):
-    return sum(g * resonator(src, f, bw) for f, bw, g in specs)
+def formants(src, bands):
+    """The source through parallel formant resonators: (frequency, bandwidth, gain) each."""
+    return sum(g * resonator(src, f, bw) for f, bw, g in bands)
+
+
+def room(x, wet=0.14, length=0.22, seed=5):
+    """A small, soft room around a dry sound: convolution with a short decaying noise tail."""
+    n = int(length * RATE)
+    t = np.arange(n) / RATE
+    tail = common.rng(seed).normal(0, 1, n) * np.exp(-t / (length / 5))
+    tail = lowpass(tail, 3500.0)
+    tail /= np.sqrt(np.sum(tail ** 2))
+    size = len(x) + n
+    fft_n = 1 << (size - 1).bit_length()
+    wet_sig = np.fft.irfft(np.fft.rfft(x, fft_n) * np.fft.rfft(tail, fft_n), fft_n)[:size]
+    dry = np.pad(x, (0, n))
+    return dry + wet * wet_sig * (np.max(np.abs(x)) / max(1e-9, np.max(np.abs(wet_sig))))
 
 
 def normalize(x, peak=0.85):
@@ -175,7 +190,7 @@ def slide():
 
 def bon():
     """Right: a happy rising pair of bells."""
-    return normalize(mix(0.9, [(0, bell(784, 0.6)), (0.11, bell(1175, 0.75))]), 0.75)
+    return normalize(mix(1.0, [(0, bell(784, 0.7)), (0.11, bell(1175, 0.85))]), 0.75)
 
 
 def bonslide():
@@ -290,12 +305,9 @@ def build_effects():
     write_ogg(click2(), "audio/click2.ogg")
     write_ogg(beepslide(), "audio/beepslide.ogg")
     write_ogg(slide(), "audio/slide.ogg")
-    write_ogg(bon(), "audio/bon.ogg")
-    write_ogg(bonslide(), "audio/bonslide.ogg")
-    write_ogg(mauvais(), "audio/mauvais.ogg")
-    write_ogg(gagnebloc(), "audio/gagnebloc.ogg")
-    write_ogg(dog(), "audio/dog.ogg")
-    write_ogg(pig(), "audio/pig.ogg")
-    write_ogg(frog(), "audio/frog.ogg")
-    write_ogg(cow(), "audio/cow.ogg")
-    write_ogg(sheep(), "audio/sheep.ogg")
+    write_ogg(room(bon()), "audio/bon.ogg")
+    write_ogg(room(bonslide()), "audio/bonslide.ogg")
+    write_ogg(room(mauvais()), "audio/mauvais.ogg")
+    write_ogg(room(gagnebloc()), "audio/gagnebloc.ogg")
+    for name, make in (("dog", dog), ("pig", pig), ("frog", frog), ("cow", cow), ("sheep", sheep)):
+        write_ogg(room(make(), wet=0.18), "audio/%s.ogg" % name)

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The slide game played through the whole program: started from the menu with the real
+# mouse, a band slid with the arrow keys and an on-screen button, the selection moved, then
+# Escape back to the menu. Screenshots of each step land in the artifacts folder.
+source "$(dirname "$0")/lib.sh"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_start_display
+e2e_start_game
+
+fail() {
+    echo "slide_game: $*" >&2
+    cat "$ARTIFACTS/$E2E_NAME.log" >&2 || true
+    exit 1
+}
+
+expect_running() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended ($1)"; }
+
+# Keys are polled once a frame: hold each one for a few frames.
+hold_key() {
+    xdotool keydown "$1"
+    sleep 0.15
+    xdotool keyup "$1"
+}
+
+# Number of pixels that differ clearly between two screenshots, within a region WxH+X+Y.
+changed_pixels() {
+    local n
+    n=$(compare -metric AE -fuzz 15% "$ARTIFACTS/$1.png[$3]" "$ARTIFACTS/$2.png[$3]" null: 2>&1 ||
+        true)
+    echo "${n%% *}"
+}
+
+# The pointer rests where it covers no menu item, no button and no band.
+rest_pointer() { xdotool mousemove 100 200; }
+
+expect_running "menu"
+rest_pointer
+sleep 1
+e2e_screenshot slide_menu
+
+# Item 0 of the menu, (300, 19)-(450, 140), starts the slide game.
+e2e_click 375 80
+rest_pointer
+# The bands rise into place in about 45 frames.
+sleep 2
+expect_running "slide game started"
+e2e_screenshot slide_start
+whole="640x480+0+0"
+[ "$(changed_pixels slide_menu slide_start $whole)" -gt 100000 ] ||
+    fail "the slide game screen looks like the menu"
+
+# The board row: at half size the bands span screen y 290 to 390. Each move changes it: a
+# slide moves every animal of the band, and a slide that completes the target plays the
+# win, whose fade ends in a new shuffled board. The selector arrows rocking beside the
+# middle change only a little of it.
+board="640x100+0+290"
+move_changes_board() {
+    local before=$1 after=$2 what=$3
+    # Software OpenGL under Xvfb may run well below the game's frame rate: a slide is 32
+    # frames and a win about 150.
+    sleep 4
+    expect_running "after $what"
+    e2e_screenshot "$after"
+    [ "$(changed_pixels "$before" "$after" $board)" -gt 8000 ] || fail "$what did not slide the band"
+}
+
+hold_key Right
+move_changes_board slide_start slide_right "Right"
+hold_key Left
+move_changes_board slide_right slide_left "Left"
+# The on-screen "slide right" button at (320, 413)-(365, 463).
+e2e_click 342 438 0.15
+rest_pointer
+move_changes_board slide_left slide_button "the on-screen button"
+hold_key Down
+sleep 0.3
+hold_key Up
+sleep 0.5
+expect_running "after Down and Up"
+e2e_screenshot slide_game
+
+# Escape: back to the menu.
+hold_key Escape
+sleep 1.5
+expect_running "after Escape"
+e2e_screenshot slide_menu_again
+[ "$(changed_pixels slide_menu slide_menu_again $whole)" -lt 90000 ] ||
+    fail "the menu did not come back after Escape"
+
+grep -q "Missing" "$ARTIFACTS/$E2E_NAME.log" && fail "a data file is missing"
+echo "slide_game: ok"

@@ -1,0 +1,73 @@
+// Shared by the bad-data, long-play and scene-switch tests: a private copy of the data
+// folder the game reads instead of the real one, one pass of the main loop, the menu's
+// games and a seeded random player.
+#pragma once
+
+#include "platform/Input.h"
+#include "shell/Scene.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+
+// A data folder in a temporary folder that the game takes as the one beside its executable.
+// Every file is a link to the real one until a test damages it. The real folder comes back
+// when the copy is destroyed.
+class KDataFolderCopy {
+  public:
+    KDataFolderCopy();
+    ~KDataFolderCopy();
+    KDataFolderCopy(const KDataFolderCopy&) = delete;
+    KDataFolderCopy& operator=(const KDataFolderCopy&) = delete;
+
+    // The real data folder, "data" included.
+    static std::filesystem::path RealData();
+    // Replaces data/<relative> by a damaged copy of its own (or removes it).
+    enum class KDamage { Missing, Empty, Truncated, RandomBytes };
+    void Damage(const std::string& relative, KDamage damage);
+
+  private:
+    std::filesystem::path folder;
+    std::string savedExeFolder;
+};
+
+const char* DamageName(KDataFolderCopy::KDamage damage);
+
+// One pass of the main loop: the scene, the view reset, the pointer, the flip (which holds
+// no frame time in the tests).
+void RunMainLoopPass();
+
+// A game reached from the main menu: its item, a point inside that item only, its routine.
+struct KMenuGame {
+    const char* name;
+    int item;
+    int16_t x, y;
+    KFrameRoutine frame;
+};
+constexpr int kMenuGameCount = 6;
+extern const KMenuGame g_menuGames[kMenuGameCount];
+const KMenuGame* FindMenuGame(const char* name);
+
+// Presses and releases the game's menu item with the scripted input (two passes).
+void ClickMenuItem(const KMenuGame& game, KInputSnapshot& input);
+// Holds Escape for one pass, then lets it go.
+void PressEscape(KInputSnapshot& input);
+
+// A child at the mouse and the keyboard: moves, presses, releases, Escape, F4 and the arrow
+// keys, drawn from a seeded generator so that every run is the same.
+class KRandomPlayer {
+  public:
+    explicit KRandomPlayer(uint32_t seed) : random(seed) {}
+    // Changes the input for the next pass. Escape comes about once every escapeEvery passes.
+    void Play(KInputSnapshot& input, int escapeEvery);
+    // Moves and presses that stay away from the menu's quit item.
+    void PlayInMenu(KInputSnapshot& input);
+
+  private:
+    int Below(int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); }
+    std::mt19937 random;
+};
+
+// The resident size of this process in kilobytes (/proc/self/statm).
+long ResidentKilobytes();
