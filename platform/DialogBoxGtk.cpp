@@ -37,9 +37,8 @@ namespace {
 
 const char* FontFamily(const char* templateFont) {
     // The template names a Windows bitmap font; the toolkit's sans-serif stands in for it.
-    return (templateFont == nullptr || std::string(templateFont) == "MS Sans Serif")
-               ? "Sans"
-               : templateFont;
+    return (templateFont == nullptr || std::string(templateFont) == "MS Sans Serif") ? "Sans"
+                                                                                     : templateFont;
 }
 
 GtkCssProvider* InstallDialogFont(const KDialogTemplate& t) {
@@ -78,7 +77,9 @@ void OnClicked(GtkWidget*, gpointer data) {
     SendCommand(cw->first, cw->second);
 }
 
-gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) { return TRUE; }
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
+    return TRUE;
+}
 
 int16_t DefaultButtonId(const KDialogWindow* d) {
     for (const KControlWidget& c : d->controls) {
@@ -210,8 +211,7 @@ void AddControls(KDialogWindow* d, std::vector<std::pair<KDialogWindow*, int16_t
 } // namespace
 
 KDialogRect DialogUnitsToPixels(const KDialogRect& u, KDialogBaseUnits base) {
-    return {u.left * base.x / 4, u.top * base.y / 8, u.right * base.x / 4,
-            u.bottom * base.y / 8};
+    return {u.left * base.x / 4, u.top * base.y / 8, u.right * base.x / 4, u.bottom * base.y / 8};
 }
 
 int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc proc) {
@@ -236,8 +236,8 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
 
     std::vector<std::pair<KDialogWindow*, int16_t>> commands;
     AddControls(&d, commands);
-    KDialogRect nominal = DialogUnitsToPixels(
-        {0, 0, dialogTemplate.width, dialogTemplate.height}, d.base);
+    KDialogRect nominal =
+        DialogUnitsToPixels({0, 0, dialogTemplate.width, dialogTemplate.height}, d.base);
     gtk_widget_set_size_request(d.fixed, nominal.right, nominal.bottom);
 
     proc(&d, KDialogEvent::Init, -1);
@@ -255,8 +255,7 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
     while (gtk_events_pending()) {
         gtk_main_iteration();
     }
-    gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(),
-                                                 GTK_STYLE_PROVIDER(css));
+    gtk_style_context_remove_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(css));
     g_object_unref(css);
     return d.result;
 }
@@ -286,7 +285,9 @@ void MoveDialog(KDialogWindow* dialog, int x, int y, int width, int height) {
     gtk_window_move(GTK_WINDOW(dialog->window), x, y);
 }
 
-int GetCaptionHeight() { return kCaptionHeight; }
+int GetCaptionHeight() {
+    return kCaptionHeight;
+}
 
 namespace {
 GdkRectangle DesktopGeometry() {
@@ -305,5 +306,9 @@ GdkRectangle DesktopGeometry() {
 }
 } // namespace
 
-int GetDesktopWidth() { return DesktopGeometry().width; }
-int GetDesktopHeight() { return DesktopGeometry().height; }
+int GetDesktopWidth() {
+    return DesktopGeometry().width;
+}
+int GetDesktopHeight() {
+    return DesktopGeometry().height;
+}

@@ -1,6 +1,7 @@
 #include "platform/ErrorBox.h"
 
 #include "platform/KGameWindow.h"
+#include "platform/WindowState.h"
 
 #include <SDL.h>
 #include <gtk/gtk.h>
@@ -26,6 +27,11 @@ void DrainGtkEvents() {
     }
 }
 
+gboolean FocusWhenMapped(GtkWidget* box, GdkEvent*, gpointer) {
+    gdk_window_focus(gtk_widget_get_window(box), GDK_CURRENT_TIME);
+    return FALSE;
+}
+
 bool ShowGtkBox(const char* title, const char* text) {
     if (!StartGtk()) {
         return false;
@@ -36,10 +42,26 @@ bool ShowGtkBox(const char* title, const char* text) {
     // The game covers the whole screen; the box must come above it.
     gtk_window_set_keep_above(GTK_WINDOW(box), TRUE);
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    // Focused once it is on the screen: a window manager would do it, but there may be none.
+    g_signal_connect(box, "map-event", G_CALLBACK(FocusWhenMapped), nullptr);
     gtk_dialog_run(GTK_DIALOG(box));
     gtk_widget_destroy(box);
     DrainGtkEvents();
     return true;
+}
+
+// The game window lost the focus to the box (a full-screen one may even have been
+// minimized); it takes it back as soon as the box is closed, as an owner window does.
+void GiveFocusBack() {
+    SDL_Window* window = g_windowState.window;
+    if (window == nullptr || g_windowState.windowGone) {
+        return;
+    }
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+        SDL_RestoreWindow(window);
+    }
+    SDL_RaiseWindow(window);
+    SDL_SetWindowInputFocus(window);
 }
 
 void ShowBox(const char* title, const char* text, void* owner) {
@@ -48,11 +70,14 @@ void ShowBox(const char* title, const char* text, void* owner) {
         g_messageRecorder(title, text);
         return;
     }
-    if (ShowGtkBox(title, text)) {
-        return;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_CaptureMouse(SDL_FALSE);
     }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text,
-                             static_cast<SDL_Window*>(owner));
+    if (!ShowGtkBox(title, text)) {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text,
+                                 static_cast<SDL_Window*>(owner));
+    }
+    GiveFocusBack();
 }
 
 } // namespace

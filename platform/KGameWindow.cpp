@@ -27,6 +27,9 @@ bool StartVideo() {
     }
     // A close request only sets the quit flag; SDL_QUIT is left to the session's end.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // The mouse is polled; a pointer grab held from a press would keep every click away from
+    // a message box that the press brought up.
+    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }

@@ -26,12 +26,16 @@ const KDialogTemplate& GetDialogIntroTemplate() {
         t.width = 250;
         t.height = 150;
         t.controls = g_dialogIntroControls;
-        t.controlCount = static_cast<int>(sizeof g_dialogIntroControls / sizeof g_dialogIntroControls[0]);
+        t.controlCount =
+            static_cast<int>(sizeof g_dialogIntroControls / sizeof g_dialogIntroControls[0]);
         const KResourcePicture& bitmap = GetDialogBitmap();
-        t.picture = {bitmap.width, bitmap.height, bitmap.rgba.empty() ? nullptr : bitmap.rgba.data()};
+        t.picture = {bitmap.width, bitmap.height,
+                     bitmap.rgba.empty() ? nullptr : bitmap.rgba.data()};
         return t;
     }();
     return dialogIntro;
 }
 
-const char* GetPublisherSite() { return PIKABO_PUBLISHER_SITE; }
+const char* GetPublisherSite() {
+    return PIKABO_PUBLISHER_SITE;
+}

@@ -20,7 +20,9 @@ KDriverPageChoice ClassifyDriverPageClick(int16_t x, int16_t y) {
     return KDriverPageChoice::Continue;
 }
 
-const char* GetDriverDownloadAddress() { return PIKABO_PUBLISHER_SITE "download.php?name=nodriver"; }
+const char* GetDriverDownloadAddress() {
+    return PIKABO_PUBLISHER_SITE "download.php?name=nodriver";
+}
 
 namespace {
 

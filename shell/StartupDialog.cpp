@@ -50,7 +50,8 @@ bool StartupDialogProc(KDialogWindow* dialog, KDialogEvent event, int16_t contro
         PlaceDialog(dialog);
         return true;
     }
-    KStartupCommand command = DecideStartupCommand(controlId, IsDlgButtonChecked(dialog, kIdNoMusic));
+    KStartupCommand command =
+        DecideStartupCommand(controlId, IsDlgButtonChecked(dialog, kIdNoMusic));
     if (command.setsMusic) {
         g_musicEnabled = command.musicEnabled;
     }
@@ -69,4 +70,6 @@ bool ShowStartupDialog() {
     return result != 0;
 }
 
-void ShowHelp() { OpenDocument(MakeDataPath("data\\help\\index.html"), true); }
+void ShowHelp() {
+    OpenDocument(MakeDataPath("data\\help\\index.html"), true);
+}

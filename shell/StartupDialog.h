@@ -13,9 +13,9 @@ bool StartupDialogProc(KDialogWindow* dialog, KDialogEvent event, int16_t contro
 
 // What a command from one of the dialog's controls does.
 struct KStartupCommand {
-    bool closes = false;     // the dialog ends, with result
-    int result = 0;          // 1 for "Ok", 0 for "Quit"
-    bool setsMusic = false;  // g_musicEnabled takes musicEnabled
+    bool closes = false;    // the dialog ends, with result
+    int result = 0;         // 1 for "Ok", 0 for "Quit"
+    bool setsMusic = false; // g_musicEnabled takes musicEnabled
     uint8_t musicEnabled = 1;
     bool opensHelp = false;
 };

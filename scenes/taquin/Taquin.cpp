@@ -27,10 +27,18 @@ std::unique_ptr<KAudioTrack> g_taquinMusic;
 std::unique_ptr<KAudioTrack> g_taquinSlideSound;
 std::unique_ptr<KAudioTrack> g_taquinWinSound;
 
-float PuzzleWidth() { return g_taquinPuzzle ? g_taquinPuzzle->GetWidth() : 0.0f; }
-float PuzzleHeight() { return g_taquinPuzzle ? g_taquinPuzzle->GetHeight() : 0.0f; }
-int16_t TileWidth() { return static_cast<int16_t>(PuzzleWidth() / 3); }
-int16_t TileHeight() { return static_cast<int16_t>(PuzzleHeight() / 3); }
+float PuzzleWidth() {
+    return g_taquinPuzzle ? g_taquinPuzzle->GetWidth() : 0.0f;
+}
+float PuzzleHeight() {
+    return g_taquinPuzzle ? g_taquinPuzzle->GetHeight() : 0.0f;
+}
+int16_t TileWidth() {
+    return static_cast<int16_t>(PuzzleWidth() / 3);
+}
+int16_t TileHeight() {
+    return static_cast<int16_t>(PuzzleHeight() / 3);
+}
 
 void PlayIfLoaded(const std::unique_ptr<KAudioTrack>& track) {
     if (track) {
@@ -115,16 +123,15 @@ void DrawBoardAndClicks(bool button, int16_t mx, int16_t my) {
             continue;
         }
         if (g_taquinTimers.winCountdown > 0) {
-            g_taquinFinished->BlitAlphaRectFx(0, 0, g_taquinFinished->GetWidth(),
-                                              g_taquinFinished->GetHeight(), slot.screenX,
-                                              slot.screenY, g_taquinTimers.winAngle,
-                                              2.0f - g_taquinTimers.winZoomTerm,
-                                              g_taquinTimers.winOpacity, false, false);
+            g_taquinFinished->BlitAlphaRectFx(
+                0, 0, g_taquinFinished->GetWidth(), g_taquinFinished->GetHeight(), slot.screenX,
+                slot.screenY, g_taquinTimers.winAngle, 2.0f - g_taquinTimers.winZoomTerm,
+                g_taquinTimers.winOpacity, false, false);
             return;
         }
         g_taquinPuzzle->BlitAlpha(slot.srcX, slot.srcY, slot.srcX + PuzzleWidth() / 3,
-                                  slot.srcY + PuzzleHeight() / 3, slot.screenX, slot.screenY,
-                                  false, false);
+                                  slot.srcY + PuzzleHeight() / 3, slot.screenX, slot.screenY, false,
+                                  false);
         if (button && PointerInside(mx, my, slot)) {
             TryMoveTaquinTile(s, true);
         }
@@ -176,8 +183,8 @@ void TryMoveTaquinTile(int slot, bool animate) {
     }
     const int column = slot % 3;
     const int row = slot / 3;
-    const int neighbours[4][2] = {{column - 1, row}, {column + 1, row}, {column, row - 1},
-                                  {column, row + 1}};
+    const int neighbours[4][2] = {
+        {column - 1, row}, {column + 1, row}, {column, row - 1}, {column, row + 1}};
     for (const auto& n : neighbours) {
         if (n[0] < 0 || n[0] > 2 || n[1] < 0 || n[1] > 2) {
             continue;

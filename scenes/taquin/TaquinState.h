@@ -10,10 +10,10 @@ constexpr int16_t kTaquinOriginX = 270;
 constexpr int16_t kTaquinOriginY = 90;
 
 struct TaquinSlot {
-    int16_t tile;              // 0 to 7, or kTaquinHole
-    int16_t srcX, srcY;        // the tile's corner in the puzzle picture
-    int16_t screenX, screenY;  // where the slot's tile is drawn
-    int16_t stepX, stepY;      // slide direction of the tile entering the slot
+    int16_t tile;             // 0 to 7, or kTaquinHole
+    int16_t srcX, srcY;       // the tile's corner in the puzzle picture
+    int16_t screenX, screenY; // where the slot's tile is drawn
+    int16_t stepX, stepY;     // slide direction of the tile entering the slot
 };
 
 struct KTaquinTimers {

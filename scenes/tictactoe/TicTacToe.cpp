@@ -79,8 +79,8 @@ void DrawDecor() {
     if (t.dogPhase > 6.28f) {
         t.dogPhase = 0;
     }
-    g_tttCorner->BlitAlpha(0, 0, g_tttCorner->GetWidth(), g_tttCorner->GetHeight(), 0, 310,
-                           false, false);
+    g_tttCorner->BlitAlpha(0, 0, g_tttCorner->GetWidth(), g_tttCorner->GetHeight(), 0, 310, false,
+                           false);
     g_tttDog->BlitAlphaRectFx(0, 0, 90, g_tttDog->GetHeight(), 45, 355,
                               16.0f * std::cos(t.dogPhase), 1.0f, 1.0f, false, false);
 }
@@ -118,7 +118,9 @@ void SetGrowthOf(int16_t owner, float growth) {
 
 } // namespace
 
-KTicTacToeSound LastTicTacToeSound() { return g_lastSound; }
+KTicTacToeSound LastTicTacToeSound() {
+    return g_lastSound;
+}
 
 void NewTicTacToeGame() {
     SeedRandom(GetTicks());

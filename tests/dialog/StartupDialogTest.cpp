@@ -1,6 +1,6 @@
+#include "shell/StartupDialog.h"
 #include "resources/DialogIntro.h"
 #include "shell/Scene.h"
-#include "shell/StartupDialog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(StartupDialog, CommandTable) {
         {kIdQuit, false, true, 0, true, 1, false},
         {kIdQuit, true, true, 0, true, 0, false},
         {kIdHelp, true, false, 0, false, 1, true},
-        {2, false, false, 0, false, 1, false},          // Escape's cancel command
+        {2, false, false, 0, false, 1, false},         // Escape's cancel command
         {kIdNoMusic, true, false, 0, false, 1, false}, // ticking the box
         {0, false, false, 0, false, 1, false},
     };

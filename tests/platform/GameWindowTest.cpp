@@ -3,6 +3,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
+#include "platform/WindowState.h"
 #include "tests/support/TestSupport.h"
 
 #include <GL/gl.h>
@@ -79,6 +80,16 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     EXPECT_FALSE(KGameWindow::IsQuitRequested());
     KGameWindow::FlipFrame(true);
     EXPECT_FALSE(KGameWindow::IsQuitRequested());
+
+    // Destroyed from outside: the context is let go, so nothing more draws into the window,
+    // and flipping goes on harmlessly until the loop sees the quit flag.
+    g_windowState.windowGone = true;
+    g_windowState.quitRequested = true;
+    KGameWindow::FlipFrame(true);
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    glClear(GL_COLOR_BUFFER_BIT);
+    KGameWindow::FlipFrame(true);
+    EXPECT_TRUE(KGameWindow::IsQuitRequested());
 }
 
 TEST(MessageBoxes, RecordedWithTheirTitleAndEchoedToStandardError) {

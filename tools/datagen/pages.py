@@ -212,7 +212,7 @@ following freely licensed works.</p>
 <ul>
 <li><b>Noto Color Emoji</b> (Google): the animals and objects in the pictures. Font under the
 SIL Open Font License 1.1; emoji artwork under the Apache License 2.0.</li>
-<li><b>Comic Neue</b> (Craig Rozynski and Hrant Papazian): the lettering. SIL Open Font
+<li><b>Comic Neue</b> (Craig Rozynski): the lettering. SIL Open Font
 License 1.1.</li>
 <li><b>FluidR3 GM</b> sound font (Frank Wen): the instruments of the music and the jingles.
 MIT License.</li>

@@ -10,8 +10,8 @@ from common import PALETTE, paste, paste_center
 # Animals of each game (Noto Color Emoji).
 SLIDE_ANIMALS = [("abeille", "\U0001F41D"), ("poule", "\U0001F413"), ("oisi", "\U0001F426"),
                  ("hippo", "\U0001F99B"), ("canard", "\U0001F986")]
-SLIDE_CARD_COLORS = [(255, 236, 150), (255, 200, 200), (190, 225, 255), (225, 205, 255),
-                     (190, 240, 200)]
+SLIDE_CARD_COLORS = [(255, 226, 100), (255, 170, 170), (150, 205, 255), (205, 170, 255),
+                     (150, 228, 150)]
 MUSIC_ANIMALS = ["\U0001F436", "\U0001F437", "\U0001F438", "\U0001F42E", "\U0001F411"]
 MEMORY_FACES = ["\U0001F438", "\U0001F41E", "\U0001F433", "\U0001F98A", "\U0001F43C",
                 "\U0001F425", "\U0001F437", "\U0001F419"]

@@ -9,6 +9,7 @@
 #include "scenes/menu/MainMenu.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
@@ -125,15 +126,10 @@ TEST(MemoryDeal, EachPictureTwiceFaceDownAndTheSameTicksGiveTheSameDeal) {
     SetTickSource(nullptr);
 }
 
-class MemoryGameTest : public ::testing::Test {
+class MemoryGameTest : public KSceneTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        // The found sounds are checked through the tracks, so a device must exist.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        InstallRecorders();
-        SetScriptedInput(&input);
-        SetTickSource(TestTicks);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
         g_musicEnabled = 0;
         MoveTo(kAwayX, kAwayY);
         ASSERT_TRUE(StartMemoryGame());
@@ -144,26 +140,13 @@ class MemoryGameTest : public ::testing::Test {
     void TearDown() override {
         EndMemoryGame();
         EndMainMenu();
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
+        KSceneTest::TearDown();
     }
 
-    void MoveTo(int16_t x, int16_t y) {
-        input.mouseX = x;
-        input.mouseY = y;
-    }
     void MoveToCard(int position) {
         const KMemoryBox b =
             MemoryMarkBox(position, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
         MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
-    }
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            if (g_frameRoutine != nullptr) {
-                g_frameRoutine();
-            }
-            KGraphic::ResetView();
-        }
     }
     // A press on the card and its release, one frame each.
     void Click(int position) {
@@ -218,8 +201,6 @@ class MemoryGameTest : public ::testing::Test {
         }
     }
 
-    KOffscreenGl gl;
-    KInputSnapshot input;
 };
 
 TEST_F(MemoryGameTest, StartsWithAFreshFaceDownDealAndItsSounds) {

@@ -10,6 +10,7 @@
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
@@ -27,10 +28,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-uint32_t FixedTicks() {
-    return 777;
-}
 
 // A point well inside an item, and one outside every item and decoration.
 constexpr int16_t kOutsideX = 260;
@@ -70,15 +67,11 @@ std::pair<int16_t, int16_t> AlongEdge(int item, int x, int y, int dx, int dy) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
-class MainMenuTest : public ::testing::Test {
+class MainMenuTest : public KSceneTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        // The music is checked through its track, so a sound device must exist.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        InstallRecorders();
-        SetScriptedInput(&input);
-        SetTickSource(FixedTicks);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        s_ticks = 777;
         g_musicEnabled = 0;
         MoveTo(kOutsideX, kOutsideY);
         StartMainMenu();
@@ -86,23 +79,9 @@ class MainMenuTest : public ::testing::Test {
     void TearDown() override {
         EndMemoryGame();
         EndMainMenu();
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
+        KSceneTest::TearDown();
     }
 
-    void MoveTo(int16_t x, int16_t y) {
-        input.mouseX = x;
-        input.mouseY = y;
-    }
-    // One pass of the main loop, without the pointer and the flip.
-    void Frame(int count = 1) {
-        for (int i = 0; i < count; ++i) {
-            if (g_frameRoutine != nullptr) {
-                g_frameRoutine();
-            }
-            KGraphic::ResetView();
-        }
-    }
     void ExpectMenuRunning() {
         EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
         EXPECT_NE(g_mainMenuBackground, nullptr);
@@ -111,8 +90,6 @@ class MainMenuTest : public ::testing::Test {
         EXPECT_FALSE(KGameWindow::IsQuitRequested());
     }
 
-    KOffscreenGl gl;
-    KInputSnapshot input;
 };
 
 struct KBorderCase {

@@ -1,10 +1,10 @@
+#include "scenes/taquin/Taquin.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
-#include "scenes/taquin/Taquin.h"
 #include "scenes/taquin/TaquinState.h"
 #include "shell/Scene.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,6 @@
 #include <vector>
 
 namespace {
-
-uint32_t g_fakeTicks = 1000;
-uint32_t FakeTicks() { return g_fakeTicks; }
 
 std::string Board() {
     std::string b;
@@ -52,13 +49,10 @@ std::set<std::string> Reachable(int maxMoves) {
     return seen;
 }
 
-class TaquinTest : public testing::Test {
-protected:
+class TaquinTest : public KSceneTest {
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        SetTickSource(FakeTicks);
-        SetScriptedInput(&input);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
         ASSERT_TRUE(StartTaquin());
         tileWidth = g_taquinSlots[1].screenX - g_taquinSlots[0].screenX;
         tileHeight = g_taquinSlots[3].screenY - g_taquinSlots[0].screenY;
@@ -67,15 +61,7 @@ protected:
     void TearDown() override {
         EndTaquin();
         EndMainMenu();
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
-        g_frameRoutine = nullptr;
-    }
-
-    void Frame(int count = 1) {
-        for (int i = 0; i < count && g_frameRoutine != nullptr; ++i) {
-            g_frameRoutine();
-        }
+        KSceneTest::TearDown();
     }
 
     // Lays out a board: board[s] is the tile of slot s ('8' is the hole).
@@ -94,8 +80,8 @@ protected:
 
     // Presses the button on the middle of slot s for one frame.
     void ClickSlot(int s) {
-        input.mouseX = kTaquinOriginX + tileWidth * (s % 3) + tileWidth / 2;
-        input.mouseY = kTaquinOriginY + tileHeight * (s / 3) + tileHeight / 2;
+        MoveTo(kTaquinOriginX + tileWidth * (s % 3) + tileWidth / 2,
+               kTaquinOriginY + tileHeight * (s / 3) + tileHeight / 2);
         input.buttonDown = true;
         Frame();
         input.buttonDown = false;
@@ -110,8 +96,6 @@ protected:
         return frames;
     }
 
-    KOffscreenGl gl;
-    KInputSnapshot input;
     int tileWidth = 0;
     int tileHeight = 0;
 };
@@ -121,11 +105,11 @@ protected:
 TEST_F(TaquinTest, FirstShuffleIsAtMostThreeMovesFromSolvedAndNeverSolved) {
     const std::set<std::string> nearSolved = Reachable(3);
     for (uint32_t ticks = 0; ticks < 200; ++ticks) {
-        g_fakeTicks = ticks * 7919;
+        s_ticks = ticks * 7919;
         g_taquinShuffleLength = 0;
         ShuffleTaquin();
         EXPECT_EQ(g_taquinShuffleLength, 4);
-        EXPECT_NE(Board(), "012345678") << "seed " << g_fakeTicks;
+        EXPECT_NE(Board(), "012345678") << "seed " << s_ticks;
         EXPECT_TRUE(nearSolved.count(Board())) << Board();
     }
 }

@@ -1,10 +1,10 @@
+#include "scenes/tictactoe/TicTacToe.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
-#include "scenes/tictactoe/TicTacToe.h"
 #include "scenes/tictactoe/TicTacToeState.h"
 #include "shell/Scene.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 
@@ -15,36 +15,20 @@
 
 namespace {
 
-uint32_t g_fakeTicks = 4242;
-uint32_t FakeTicks() { return g_fakeTicks; }
-
-class TicTacToeTest : public testing::Test {
-protected:
+class TicTacToeTest : public KSceneTest {
+  protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        SetTickSource(FakeTicks);
-        SetScriptedInput(&input);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
         g_ticTacToeTimers = KTicTacToeTimers{};
         ASSERT_TRUE(StartTicTacToe());
     }
     void TearDown() override {
         EndTicTacToe();
         EndMainMenu();
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
-        g_frameRoutine = nullptr;
+        KSceneTest::TearDown();
     }
 
-    void Frame(int count = 1) {
-        for (int i = 0; i < count && g_frameRoutine != nullptr; ++i) {
-            g_frameRoutine();
-        }
-    }
-    void PointAtCell(int cell) {
-        input.mouseX = 310 + 100 * (cell / 3);
-        input.mouseY = 140 + 100 * (cell % 3);
-    }
+    void PointAtCell(int cell) { MoveTo(310 + 100 * (cell / 3), 140 + 100 * (cell % 3)); }
     // Board as a string of owners, cell 0 first: '.', 'P' or 'C'.
     void SetBoard(const std::string& owners) {
         for (int i = 0; i < kTicTacToeCells; ++i) {
@@ -64,9 +48,6 @@ protected:
     }
     // Real time for a sound to end: the tracks play on the test's audio device.
     static void WaitForSoundsToEnd() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
-
-    KOffscreenGl gl;
-    KInputSnapshot input;
 };
 
 } // namespace
