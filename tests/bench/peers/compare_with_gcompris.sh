@@ -56,7 +56,8 @@ start_display() {
 # server to reach (its sound effects and voices are then off).
 export HOME=$WORK/home NO_AT_BRIDGE=1 SDL_AUDIODRIVER=dummy QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$WORK/runtime
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+mkdir -p "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 unset SDL_VIDEODRIVER PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
 
 # The dialog and the driver page are still pictures. Both menus move a little (Pikabo's stars
@@ -89,8 +90,8 @@ watch_arrival() {
 }
 
 wait_window() {
-    local i id
-    for i in $(seq 400); do
+    local id
+    for _ in $(seq 400); do
         id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && { echo "$id"; return 0; }
         sleep 0.05
@@ -101,6 +102,13 @@ wait_window() {
 
 # VmRSS of the process, in MB; $2 names another field of /proc/PID/status (RssAnon, RssFile).
 rss_mb() { awk -v f="${2:-VmRSS}:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }
+# The same, less what Mesa's software renderer maps (LLVM and the DRI driver): both programs
+# carry it under Xvfb, and a hardware driver would replace it.
+rss_beside_renderer_mb() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { soft = ($6 ~ /libLLVM|_dri\.so|libgallium/) }
+         $1 == "Rss:" { all += $2; if (soft) gl += $2 }
+         END { printf "%.1f", (all - gl) / 1024 }' "/proc/$1/smaps"
+}
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
 # Memory 5 s after the menu's first frame, then the CPU share over the next 10 s, the mouse
@@ -110,7 +118,9 @@ measure_idle() {
     rest=$(awk -v m="$menu_at" -v n="$(now)" 'BEGIN { r = m + 5 - n; print (r > 0 ? r : 0) }')
     sleep "$rest"
     RSS=$(rss_mb "$pid")
-    RSS_SPLIT="anon $(rss_mb "$pid" RssAnon) + files $(rss_mb "$pid" RssFile) + shm $(rss_mb "$pid" RssShmem)"
+    RSS_LOCAL=$(rss_beside_renderer_mb "$pid")
+    RSS_SPLIT="anon $(rss_mb "$pid" RssAnon) + files $(rss_mb "$pid" RssFile)"
+    RSS_SPLIT+=" + shm $(rss_mb "$pid" RssShmem); $RSS_LOCAL MB beside the GL renderer"
     t0=$(now)
     c0=$(cpu_ticks "$pid")
     sleep 10
@@ -189,22 +199,24 @@ run_gcompris warmup
 grep -q '^exeCount=[1-9]' "$HOME/.config/gcompris/gcompris-qt.conf" ||
     { echo "GCompris did not record its first run; its welcome dialog would be timed" >&2; exit 1; }
 
-P_LAUNCH=() P_RSS=() P_CPU=() G_LAUNCH=() G_RSS=() G_CPU=()
+P_LAUNCH=() P_RSS=() P_LOCAL=() P_CPU=() G_LAUNCH=() G_RSS=() G_LOCAL=() G_CPU=()
 for run in $(seq "$RUNS"); do
     run_pikabo "$run"
-    P_LAUNCH+=("$LAUNCH") P_RSS+=("$RSS") P_CPU+=("$CPU")
+    P_LAUNCH+=("$LAUNCH") P_RSS+=("$RSS") P_LOCAL+=("$RSS_LOCAL") P_CPU+=("$CPU")
     echo "run $run pikabo:   launch $LAUNCH ms (dialog $PART_DIALOG + page $PART_PAGE +" \
         "menu $PART_MENU), rss $RSS MB ($RSS_SPLIT), idle cpu $CPU %"
     run_gcompris "$run"
-    G_LAUNCH+=("$LAUNCH") G_RSS+=("$RSS") G_CPU+=("$CPU")
+    G_LAUNCH+=("$LAUNCH") G_RSS+=("$RSS") G_LOCAL+=("$RSS_LOCAL") G_CPU+=("$CPU")
     echo "run $run gcompris: launch $LAUNCH ms, rss $RSS MB ($RSS_SPLIT), idle cpu $CPU %"
 done
 
 pl=$(median "${P_LAUNCH[@]}") pr=$(median "${P_RSS[@]}") pc=$(median "${P_CPU[@]}")
 gl=$(median "${G_LAUNCH[@]}") gr=$(median "${G_RSS[@]}") gc=$(median "${G_CPU[@]}")
+pm=$(median "${P_LOCAL[@]}") gm=$(median "${G_LOCAL[@]}")
 echo
 printf '%-28s %10s %10s %18s\n' "median of $RUNS" pikabo gcompris "pikabo/gcompris"
 printf '%-28s %10s %10s %18s\n' "launch to menu (ms)" "$pl" "$gl" "$(ratio "$pl" "$gl")"
 printf '%-28s %10s %10s %18s\n' "resident memory (MB)" "$pr" "$gr" "$(ratio "$pr" "$gr")"
+printf '%-28s %10s %10s %18s\n' " beside the GL renderer" "$pm" "$gm" "$(ratio "$pm" "$gm")"
 printf '%-28s %10s %10s %18s\n' "idle CPU (% of one core)" "$pc" "$gc" "$(ratio "$pc" "$gc")"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
