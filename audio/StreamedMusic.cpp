@@ -115,6 +115,14 @@ void KAudioTrack::StopStreamThread() {
             ring->SetCurrentPosition(0);
         }
         stopRequest = true;
+        // The stopped ring signals nothing more; waking the thread spares the caller the rest
+        // of its two waits (up to 100 ms at every change of scene). The events exist once the
+        // thread has reported ready, which StartStreamThread waited for.
+        for (const std::unique_ptr<KSoundEvent>& event : halfEvents) {
+            if (event != nullptr) {
+                event->Signal();
+            }
+        }
         thread.join();
         if (notify != nullptr) {
             notify->Release();
@@ -156,12 +164,13 @@ void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
             seenVolume = MusicVolume();
             track->SetVolume(track->volume);
         }
-        // The cursor passed offset 0: the second half has just been played.
-        if (track->halfEvents[0]->Wait(kWaitMs)) {
+        // The cursor passed offset 0: the second half has just been played. A wake-up for a
+        // stop refills nothing.
+        if (track->halfEvents[0]->Wait(kWaitMs) && !track->stopRequest) {
             track->RefillHalf(1);
             std::this_thread::yield();
         }
-        if (track->halfEvents[1]->Wait(kWaitMs)) {
+        if (track->halfEvents[1]->Wait(kWaitMs) && !track->stopRequest) {
             track->RefillHalf(0);
             std::this_thread::yield();
         }

@@ -89,6 +89,8 @@ def icons():
     for size in (256, 128, 64, 48, 32):
         common.resize(base, (size, size)).save(
             os.path.join(common.ROOT, "resources", "icon-%d.png" % size), optimize=True)
+    # The window's own icon is built into the executable, which reads TGA only.
+    common.save_tga(common.resize(base, (64, 64)), os.path.join(common.ROOT, "resources", "icon.tga"))
 
 
 # ----------------------------------------------------------------------- help pages

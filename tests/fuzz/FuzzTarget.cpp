@@ -1,0 +1,12 @@
+// The libFuzzer program around one entry, chosen by PIKABO_FUZZ_ENTRY at build time.
+#include "tests/fuzz/FuzzEntries.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    PrepareFuzzInputs();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
+    PIKABO_FUZZ_ENTRY(bytes, size);
+    return 0;
+}
