@@ -19,21 +19,22 @@ uint32_t ReadMonotonicMilliseconds() {
                                  static_cast<uint64_t>(now.tv_nsec) / 1000000u);
 }
 
-// SDL's counter counts nanoseconds on Linux, so its low 32 bits would wrap every 4.3 s. It is
-// scaled to a 1 MHz counter first: the low 32 bits of that wrap every 71 minutes, and each
-// wrap costs a single frame its hold.
-uint32_t ReadCounterMilliseconds() {
+uint64_t ReadCounterMicroseconds() {
     if (g_counterFrequency == 0) {
         ReadCounterFrequency();
     }
     const uint64_t frequency = g_counterFrequency;
     if (frequency == 0) {
-        return GetTicks();
+        return uint64_t(GetTicks()) * 1000u;
     }
     const uint64_t counter = SDL_GetPerformanceCounter();
-    const uint64_t microseconds =
-        counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
-    return static_cast<uint32_t>(microseconds) / 1000u;
+    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
+}
+
+// SDL's counter counts nanoseconds on Linux, so its low 32 bits would wrap every 4.3 s. It is
+// scaled to a 1 MHz counter first: the low 32 bits of that wrap every 71 minutes.
+uint32_t ReadCounterMilliseconds() {
+    return static_cast<uint32_t>(ReadCounterMicroseconds()) / 1000u;
 }
 
 } // namespace
@@ -48,6 +49,11 @@ uint32_t GetTicks() {
 
 uint32_t GetPreciseTime() {
     return g_preciseTimeSource ? g_preciseTimeSource() : ReadCounterMilliseconds();
+}
+
+uint64_t GetPreciseMicroseconds() {
+    return g_preciseTimeSource ? uint64_t(g_preciseTimeSource()) * 1000u
+                               : ReadCounterMicroseconds();
 }
 
 void SleepMilliseconds(uint32_t milliseconds) {

@@ -14,6 +14,11 @@ using KClockSource = uint32_t (*)();
 void SetTickSource(KClockSource source);
 void SetPreciseTimeSource(KClockSource source);
 
+// The frame hold's own clock: microseconds from the high-resolution counter, so a frame is
+// held its full minimum time and not up to a millisecond less. With a precise-time source
+// installed it follows that source (its milliseconds times 1000).
+uint64_t GetPreciseMicroseconds();
+
 // Reads the high-resolution counter's frequency (the window and the data folder set-up do it).
 void ReadCounterFrequency();
 // Sleeps for about the given time; the frame hold sleeps through it before its final spin.

@@ -25,16 +25,18 @@ bool IsInFront() {
     return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
 }
 
-// Never ends earlier than minimum after lastFlip, measured on the same clock.
-void HoldFrame(uint32_t lastFlip, uint32_t minimum) {
+// Never ends earlier than minimum milliseconds after lastFlip.
+void HoldFrame(uint64_t lastFlip, uint32_t minimum) {
+    const uint64_t total = uint64_t(minimum) * 1000u;
+    const uint64_t margin = uint64_t(kSpinMargin) * 1000u;
     for (;;) {
-        const uint32_t elapsed = GetPreciseTime() - lastFlip;
-        if (elapsed >= minimum) {
+        const uint64_t elapsed = GetPreciseMicroseconds() - lastFlip;
+        if (elapsed >= total) {
             return;
         }
-        const uint32_t left = minimum - elapsed;
-        if (left > kSpinMargin) {
-            SleepMilliseconds(left - kSpinMargin);
+        const uint64_t left = total - elapsed;
+        if (left > margin) {
+            SleepMilliseconds(static_cast<uint32_t>((left - margin) / 1000u));
         }
     }
 }
@@ -151,7 +153,7 @@ void PumpMessages() {
 }
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
-    const uint32_t now = GetPreciseTime();
+    const uint64_t now = GetPreciseMicroseconds();
     TakeInWindowSystemEvents();
     SDL_Window* window = g_windowState.window;
     if (window != nullptr && g_windowState.context != nullptr && !g_windowState.windowGone) {
@@ -162,10 +164,11 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
         ClearBars();
     }
     PumpMessages();
-    if (g_minFrameTime != 0 && now - g_windowState.lastFlipTime <= g_minFrameTime) {
-        HoldFrame(g_windowState.lastFlipTime, g_minFrameTime);
+    const uint64_t sinceLast = now - g_windowState.lastFlipMicroseconds;
+    if (g_minFrameTime != 0 && sinceLast <= uint64_t(g_minFrameTime) * 1000u) {
+        HoldFrame(g_windowState.lastFlipMicroseconds, g_minFrameTime);
     }
-    g_windowState.lastFlipTime = GetPreciseTime();
+    g_windowState.lastFlipMicroseconds = GetPreciseMicroseconds();
     if (waitWhileInactive) {
         WaitWhileInBackground();
     }

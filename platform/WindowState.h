@@ -20,7 +20,8 @@ struct KWindowState {
     // The game's frame in pixels; the window may be larger (letterboxed desktop full screen).
     int frameWidth = 640;
     int frameHeight = 480;
-    uint32_t lastFlipTime = 0;
+    // When the last frame ended, on the frame hold's clock.
+    uint64_t lastFlipMicroseconds = 0;
 };
 extern KWindowState g_windowState;
 

@@ -40,10 +40,10 @@ class FrameHold : public ::testing::Test {
     // Runs a frame whose own work takes the given time; returns how long it lasted from
     // flip to flip.
     uint32_t FrameLasting(uint32_t workMilliseconds) {
-        const uint32_t previous = g_windowState.lastFlipTime;
+        const uint64_t previous = g_windowState.lastFlipMicroseconds;
         g_fakeMicroseconds += uint64_t(workMilliseconds) * 1000;
         KGameWindow::FlipFrame(true);
-        return g_windowState.lastFlipTime - previous;
+        return static_cast<uint32_t>((g_windowState.lastFlipMicroseconds - previous) / 1000u);
     }
 };
 

@@ -11,6 +11,7 @@
 #include "scenes/tictactoe/TicTacToe.h"
 #include "shell/Pointer.h"
 
+#include <GL/gl.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -130,10 +131,15 @@ void RunMainLoopPass() {
     }
     KGraphic::ResetView();
     DrawPointer();
+    // The game's flip swaps buffers; without a window the driver would hold every texture
+    // deleted since the last swap, and the resident size would grow for that alone.
+    glFinish();
     KGameWindow::FlipFrame(true);
 }
 
 void ClickMenuItem(const KMenuGame& game, KInputSnapshot& input) {
+    // A key still held would reach the game on its first pass.
+    std::fill(std::begin(input.keys), std::end(input.keys), false);
     input.mouseX = game.x;
     input.mouseY = game.y;
     input.buttonDown = true;
@@ -143,6 +149,9 @@ void ClickMenuItem(const KMenuGame& game, KInputSnapshot& input) {
 }
 
 void PressEscape(KInputSnapshot& input) {
+    input.buttonDown = false;
+    input.mouseX = 260;
+    input.mouseY = 60;
     input.keys[kKeyEscape] = true;
     RunMainLoopPass();
     input.keys[kKeyEscape] = false;
@@ -174,7 +183,10 @@ void KRandomPlayer::Play(KInputSnapshot& input, int escapeEvery) {
         input.keys[kKeyF4] = true;
     }
     if (escapeEvery > 0 && Below(escapeEvery) == 0) {
+        // Let go of the mouse too: the menu's first pass would take a held button as a
+        // press, and the player must never reach the quit item.
         input.keys[kKeyEscape] = true;
+        input.buttonDown = false;
     }
 }
 

@@ -35,7 +35,7 @@ class KDataFolderCopy {
 const char* DamageName(KDataFolderCopy::KDamage damage);
 
 // One pass of the main loop: the scene, the view reset, the pointer, the flip (which holds
-// no frame time in the tests).
+// no frame time in the tests), and a finish of the drawing in place of the buffer swap.
 void RunMainLoopPass();
 
 // A game reached from the main menu: its item, a point inside that item only, its routine.
@@ -49,9 +49,9 @@ constexpr int kMenuGameCount = 6;
 extern const KMenuGame g_menuGames[kMenuGameCount];
 const KMenuGame* FindMenuGame(const char* name);
 
-// Presses and releases the game's menu item with the scripted input (two passes).
+// Lets go of every key, presses and releases the game's menu item (two passes).
 void ClickMenuItem(const KMenuGame& game, KInputSnapshot& input);
-// Holds Escape for one pass, then lets it go.
+// Lets go of the mouse away from every menu item and holds Escape for one pass.
 void PressEscape(KInputSnapshot& input);
 
 // A child at the mouse and the keyboard: moves, presses, releases, Escape, F4 and the arrow

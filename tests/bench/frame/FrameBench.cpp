@@ -29,6 +29,7 @@ void NoSleep(uint32_t) {}
 void Recorder(const char*, const char*) {}
 
 struct KFigures {
+    double minMs;
     double medianMs;
     double p99Ms;
     double maxMs;
@@ -61,7 +62,8 @@ KFigures Run(KGraphic& stars, KGraphic& arrow) {
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
     std::sort(intervals.begin(), intervals.end());
-    return {intervals[intervals.size() / 2],
+    return {intervals.front(),
+            intervals[intervals.size() / 2],
             intervals[intervals.size() * 99 / 100],
             intervals.back(),
             cpu * 1000 / kFrames,
@@ -70,9 +72,10 @@ KFigures Run(KGraphic& stars, KGraphic& arrow) {
 }
 
 void Print(const char* name, const KFigures& f) {
-    std::printf("%-22s interval median %6.3f ms  p99 %6.3f ms  max %6.3f ms  CPU %6.3f ms/frame"
+    std::printf("%-22s interval min %6.3f ms  median %6.3f ms  p99 %6.3f ms  max %6.3f ms  CPU "
+                "%6.3f ms/frame"
                 "  %5.1f %% of one core (main thread %5.1f %%)\n",
-                name, f.medianMs, f.p99Ms, f.maxMs, f.cpuMsPerFrame, f.coreShare * 100,
+                name, f.minMs, f.medianMs, f.p99Ms, f.maxMs, f.cpuMsPerFrame, f.coreShare * 100,
                 f.mainThreadShare * 100);
 }
 

@@ -3,8 +3,9 @@
 // Usage: bench_screen_watch [--ready FILE] [--trace FILE] [--quiet MS] [--tolerance PERCENT]
 //                           [--fuzz LEVEL] [--timeout SECONDS]
 //
-// The first look is the starting picture (written, then FILE created, so a script knows it may
-// start whatever it times). From then on the screen is sampled about every 5 ms. Once it differs
+// The first look is the starting picture (taken, then FILE created, so a script knows it may
+// start whatever it times). From then on the screen is sampled again 5 ms after each look (a
+// look at 640 x 480 takes a few ms more), which bounds the precision of the answer. Once it differs
 // from the starting picture and has stayed close to one picture for --quiet milliseconds, the
 // last look is the settled picture; the answer is the time of the earliest look from which every
 // later look stays close to it. "Close" allows --tolerance percent of the samples to differ by

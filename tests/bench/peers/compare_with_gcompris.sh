@@ -61,7 +61,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 unset SDL_VIDEODRIVER PULSE_SERVER DBUS_SESSION_BUS_ADDRESS
 
 # The dialog and the driver page are still pictures. Both menus move a little (Pikabo's stars
-# turn, about 6 % of the screen from one frame to the next; GCompris's clouds drift): the same
+# turn, about 7 % of the screen away from the settled picture; GCompris's clouds drift): the same
 # allowance for both, well under what a change of scene or a missing part of the menu makes.
 STILL=1
 MENU_MOTION=${BENCH_MENU_MOTION:-12}
@@ -78,6 +78,7 @@ watch_start() {
     "$WATCH" --ready "$WORK/ready" --trace "$WORK/trace-$1.txt" --tolerance "$2" --timeout 60 \
         >"$WORK/watch.out" &
     WATCH_PID=$!
+    PIDS+=("$WATCH_PID")
     while [ ! -e "$WORK/ready" ]; do
         kill -0 "$WATCH_PID" 2>/dev/null || { echo "the screen watch failed" >&2; return 1; }
         sleep 0.01
@@ -154,7 +155,8 @@ run_pikabo() {
     xdotool key Return
     watch_arrival page "Pikabo's missing-driver page"
 
-    # The page reacts to the button going down, away from its two buttons.
+    # The page reacts to the button going down, away from its two buttons; the pointer then
+    # rests there, away from every item of the menu.
     xdotool mousemove --sync 100 100
     sleep 0.3
     watch_start "pikabo-$tag-menu" "$MENU_MOTION"
@@ -176,6 +178,8 @@ run_pikabo() {
 # One GCompris run; sets LAUNCH (ms), RSS and CPU.
 run_gcompris() {
     local tag=$1 pid t0 menu
+    # The pointer rests on the hills, away from every button of its menu.
+    xdotool mousemove --sync 320 300
     watch_start "gcompris-$tag-menu" "$MENU_MOTION"
     t0=$(now)
     "$GCOMPRIS" --window --mute >"$WORK/gcompris-$tag.log" 2>&1 &

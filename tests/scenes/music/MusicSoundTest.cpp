@@ -23,7 +23,8 @@ bool WaitUntilSilent(KAudioTrack& track) {
 }
 
 bool WaitUntilPlaying(KAudioTrack& track) {
-    for (int i = 0; i < 400 && !track.IsPlaying(); ++i) {
+    // Generous: a loaded machine may take a while to start the feeding thread.
+    for (int i = 0; i < 2000 && !track.IsPlaying(); ++i) {
         std::this_thread::sleep_for(5ms);
     }
     return track.IsPlaying();

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real program in the machines it meets: no sound device (it plays silent), the software
+# OpenGL of Xvfb (the missing-driver page shows page1.jpg first), a desktop that cannot take
+# 640x480 (the frame scaled to fit between bars, clicks mapped back into game pixels), and a
+# copy living in a folder whose name holds spaces, quotes and a semicolon (the data is found,
+# help and download reach the browser launcher as one exact argument, nothing is run).
+source "$(dirname "$0")/lib.sh"
+
+REAL_GAME=$GAME
+REAL_DATA=$(cd "$(dirname "$REAL_GAME")" && pwd -P)/data
+WORK=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
+
+fail() {
+    echo "environments ($PART): $*" >&2
+    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && sed 's/^/  log: /' "$ARTIFACTS/$E2E_NAME.log" >&2
+    exit 1
+}
+
+# Share in percent of a W x H screen that differs clearly between two screenshots.
+percent_different() {
+    local n
+    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
+    # Large counts come in exponent notation.
+    awk -v n="${n%% *}" -v w="$3" -v h="$4" 'BEGIN { printf "%d\n", n * 100 / (w * h) }'
+}
+
+no_box_reported() {
+    ! grep -qE 'Could not|file not found|file is|Out of|error' "$ARTIFACTS/$E2E_NAME.log"
+}
+
+# No sound device, on the software OpenGL driver.
+PART="no sound device, software OpenGL"
+e2e_start_display
+e2e_launch SDL_AUDIODRIVER=nosuchdriver
+e2e_answer_dialog ok
+e2e_wait_game_window >/dev/null
+sleep 1
+e2e_screenshot environments_driver_page
+mean=$(convert "$ARTIFACTS/environments_driver_page.png" -colorspace Gray -format '%[fx:int(mean*1000)]' info:)
+[ "$mean" -gt 20 ] || fail "the missing-driver page is black (mean $mean)"
+e2e_click 100 100 0.3
+sleep 1
+e2e_expect_running "in the menu without sound"
+for item in "528 79" "310 220"; do # the music game, then the memory game
+    e2e_press_at $item
+    sleep 1
+    e2e_expect_running "in a game without sound"
+    e2e_hold_key Escape
+done
+no_box_reported || fail "a box was shown without a sound device"
+e2e_close_game
+e2e_wait_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS"
+
+# A 1280x1024 desktop: the frame is scaled by 2 to 1280x960 and lies 32 pixels down.
+PART="scaled full screen"
+E2E_SCREEN=1280x1024x24 e2e_start_display
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_launch
+e2e_answer_dialog ok
+id=$(e2e_wait_game_window)
+geometry=$(xdotool getwindowgeometry "$id")
+grep -q 'Geometry: 1280x1024' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
+sleep 1
+e2e_click 200 232 0.3 # game pixel (100, 100) on the driver page: continue
+sleep 1
+e2e_screenshot environments_scaled_menu
+e2e_press_at 620 472 # game pixel (310, 220): the memory game
+sleep 1
+e2e_expect_running "after the scaled click on the memory game"
+e2e_screenshot environments_scaled_memory
+[ "$(percent_different environments_scaled_menu environments_scaled_memory 1280 1024)" -gt 50 ] ||
+    fail "the scaled click did not start the memory game"
+e2e_hold_key Escape
+sleep 0.5
+e2e_press_at 1180 932 # game pixel (590, 450): the quit item
+e2e_wait_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the scaled quit item did not end the game ($E2E_STATUS)"
+
+# A folder name with spaces, quotes and a semicolon, reached as the executable's folder.
+PART="awkward folder name"
+e2e_start_display
+folder="$WORK/Pika bo's \"games\"; touch OWNED; \$(touch OWNED2)"
+mkdir -p "$folder" "$WORK/bin"
+cp "$REAL_GAME" "$folder/pikabo"
+cp -rL "$REAL_DATA" "$folder/data"
+GAME=$folder/pikabo
+cat >"$WORK/bin/xdg-open" <<'STUB'
+#!/bin/sh
+# Records each call and its arguments, one a line, exactly as received.
+{ echo "call $#"; for a in "$@"; do printf 'arg %s\n' "$a"; done; } >>"$OPEN_RECORD"
+STUB
+chmod +x "$WORK/bin/xdg-open"
+cd "$WORK"
+e2e_launch "PATH=$WORK/bin:$PATH" "OPEN_RECORD=$WORK/opened"
+e2e_answer_dialog help
+sleep 0.5
+xdotool key Tab Tab Return # from Help round to Ok
+e2e_wait_game_window >/dev/null
+sleep 1
+e2e_click 600 400 0.3 # the download button
+e2e_wait_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "download gave exit status $E2E_STATUS"
+no_box_reported || fail "the data was not found through the folder's name"
+expected_first=$(printf 'call 1\narg %s\n' "$folder/data/help/index.html")
+[ "$(head -n 2 "$WORK/opened")" = "$expected_first" ] ||
+    fail "help reached the launcher as: $(head -n 2 "$WORK/opened")"
+[ "$(sed -n 3p "$WORK/opened")" = "call 1" ] || fail "download not opened once: $(cat "$WORK/opened")"
+sed -n 4p "$WORK/opened" | grep -q '^arg https\?://[^ ]*/download\.php?name=nodriver$' ||
+    fail "download reached the launcher as: $(sed -n 4p "$WORK/opened")"
+[ "$(wc -l <"$WORK/opened")" -eq 4 ] || fail "more calls than help and download: $(cat "$WORK/opened")"
+if find "$WORK" -name 'OWNED*' | grep -q .; then fail "part of the folder name ran as a command"; fi
+echo "environments: ok"
