@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <ostream>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -228,7 +230,7 @@ TEST_P(BadDataTest, GameRunsOnAndSaysWhatTheFilesPartsSay) {
         if (damage == KDamage::Missing) {
             EXPECT_TRUE(messages.empty()) << "missing music is silent";
         }
-        if (damage == KDamage::Empty || damage == KDamage::RandomBytes) {
+        if (damage == KDamage::Empty || damage == KDamage::Stub || damage == KDamage::RandomBytes) {
             EXPECT_FALSE(messages.empty()) << "no Ogg message";
         }
         for (const KRecordedMessage& m : messages) {
@@ -271,9 +273,48 @@ std::string CaseName(const ::testing::TestParamInfo<BadDataTest::ParamType>& inf
 INSTANTIATE_TEST_SUITE_P(EveryFile, BadDataTest,
                          ::testing::Combine(::testing::ValuesIn(kDataFiles),
                                             ::testing::Values(KDamage::Missing, KDamage::Empty,
-                                                              KDamage::Truncated,
+                                                              KDamage::Truncated, KDamage::Stub,
                                                               KDamage::RandomBytes)),
                          CaseName);
+
+// Music cut inside its headers, just after them, or a good way into the sound: the feeding
+// thread meets the cut (a short read or a broken page) again and again and starts over each
+// time; the scene plays on and leaves cleanly, its thread stopped. Runs on the sound
+// driver's own clock, so it takes real time.
+class CutMusicTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(CutMusicTest, StartsOverAtTheCutAndLeavesCleanly) {
+    KOffscreenGl gl;
+    ASSERT_TRUE(gl.IsReady());
+    g_minFrameTime = 0;
+    KDataFolderCopy data;
+    data.CutTo("audio/ingame03.ogg", GetParam());
+    InstallRecorders();
+    KInputSnapshot input;
+    SetScriptedInput(&input);
+    ASSERT_TRUE(LoadPointer());
+    StartMainMenu();
+    const KMenuGame& taquin = *FindMenuGame("taquin");
+    ClickMenuItem(taquin, input);
+    EXPECT_EQ(g_frameRoutine, taquin.frame);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+        RunMainLoopPass();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    PressEscape(input);
+    EXPECT_EQ(g_frameRoutine, MainMenuFrame);
+    EndMainMenu();
+    FreePointer();
+    g_frameRoutine = nullptr;
+    SetScriptedInput(nullptr);
+    g_minFrameTime = 14;
+    for (const KRecordedMessage& m : RecordedMessages()) {
+        EXPECT_EQ(m.text, "error could not detect ogg file") << m.title;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cuts, CutMusicTest, ::testing::Values(3000, 24000, 120000));
 
 // The same walk through every game on intact data: nothing to report.
 TEST(BadDataBaseline, IntactDataShowsNoMessage) {

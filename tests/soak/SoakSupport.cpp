@@ -98,6 +98,9 @@ void KDataFolderCopy::Damage(const std::string& relative, KDamage damage) {
     case KDamage::Truncated:
         bytes.resize(bytes.size() / 2);
         break;
+    case KDamage::Stub:
+        bytes.resize(std::min<size_t>(bytes.size(), 10));
+        break;
     case KDamage::RandomBytes: {
         // Seeded by the name, so a failure comes back the same on every run.
         std::seed_seq seed(relative.begin(), relative.end());
@@ -111,6 +114,14 @@ void KDataFolderCopy::Damage(const std::string& relative, KDamage damage) {
     WriteWhole(target, bytes);
 }
 
+void KDataFolderCopy::CutTo(const std::string& relative, size_t bytes) {
+    const fs::path target = folder / "data" / relative;
+    std::vector<char> kept = ReadWhole(target);
+    kept.resize(std::min(kept.size(), bytes));
+    fs::remove(target);
+    WriteWhole(target, kept);
+}
+
 const char* DamageName(KDataFolderCopy::KDamage damage) {
     switch (damage) {
     case KDataFolderCopy::KDamage::Missing:
@@ -119,6 +130,8 @@ const char* DamageName(KDataFolderCopy::KDamage damage) {
         return "Empty";
     case KDataFolderCopy::KDamage::Truncated:
         return "Truncated";
+    case KDataFolderCopy::KDamage::Stub:
+        return "Stub";
     case KDataFolderCopy::KDamage::RandomBytes:
         return "RandomBytes";
     }

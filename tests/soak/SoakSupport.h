@@ -23,9 +23,12 @@ class KDataFolderCopy {
 
     // The real data folder, "data" included.
     static std::filesystem::path RealData();
-    // Replaces data/<relative> by a damaged copy of its own (or removes it).
-    enum class KDamage { Missing, Empty, Truncated, RandomBytes };
+    // Replaces data/<relative> by a damaged copy of its own (or removes it). Truncated
+    // keeps the first half, Stub the first 10 bytes (less than any header).
+    enum class KDamage { Missing, Empty, Truncated, Stub, RandomBytes };
     void Damage(const std::string& relative, KDamage damage);
+    // Keeps only the first `bytes` bytes of data/<relative>.
+    void CutTo(const std::string& relative, size_t bytes);
 
   private:
     std::filesystem::path folder;
