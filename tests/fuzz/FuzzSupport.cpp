@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,6 +23,17 @@ void RemoveFuzzFolder() {
 // Readers report through the boxes; here every report is dropped unseen.
 void IgnoreMessage(const char*, const char*) {}
 
+// Every input is written to a file before it is read, thousands of times a second: a folder
+// in memory makes the fuzzers several times faster than one on disk.
+const char* FuzzFolderBase() {
+    std::error_code ignored;
+    if (std::filesystem::is_directory("/dev/shm", ignored) && access("/dev/shm", W_OK) == 0) {
+        return "/dev/shm";
+    }
+    const char* base = std::getenv("TMPDIR");
+    return base != nullptr && *base != '\0' ? base : "/tmp";
+}
+
 std::shared_ptr<KSoundMixer>& Mixer() {
     static std::shared_ptr<KSoundMixer> mixer = std::make_shared<KSoundMixer>(kOutputRate);
     return mixer;
@@ -34,9 +46,7 @@ void PrepareFuzzInputs() {
     if (!g_fuzzFolder.empty()) {
         return;
     }
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(base != nullptr && *base ? base : "/tmp") + "/pikabo-fuzz-XXXXXX";
+    std::string pattern = std::string(FuzzFolderBase()) + "/pikabo-fuzz-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     if (mkdtemp(name.data()) != nullptr) {
