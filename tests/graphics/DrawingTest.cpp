@@ -77,8 +77,8 @@ TEST_P(BlitPlacement, TexelsLandWhereTheFlagsSay) {
         break;
     }
     ExpectTexels(
-        [&](int tx, int ty) {
-            return std::array<int, 2>{100 + (flipX ? 15 - tx : tx), 50 + (flipY ? 15 - ty : ty)};
+        [fx = flipX, fy = flipY](int tx, int ty) {
+            return std::array<int, 2>{100 + (fx ? 15 - tx : tx), 50 + (fy ? 15 - ty : ty)};
         },
         100, 50, 16);
 }
