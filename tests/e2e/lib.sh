@@ -23,7 +23,7 @@ e2e_start_display() {
     local fifo
     fifo=$(mktemp -u)
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp 3>"$fifo" \
+    Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-640x480x16}" -nolisten tcp -noreset 3>"$fifo" \
         >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     local n

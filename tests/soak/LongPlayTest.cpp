@@ -60,23 +60,30 @@ TEST_F(LongPlayTest, RandomPlayerThroughEveryGame) {
     long visits[kMenuGameCount] = {};
     int next = 0;
     int menuPasses = 0;
+    // Presses in the menu start games too; every entry into a game counts as a visit.
+    auto countVisit = [&visits](KFrameRoutine before) {
+        for (int i = 0; i < kMenuGameCount; ++i) {
+            if (g_frameRoutine == g_menuGames[i].frame && before != g_frameRoutine) {
+                ++visits[i];
+            }
+        }
+    };
     for (long frame = 0; frame < frames; ++frame) {
         ASSERT_NE(g_frameRoutine, nullptr) << "the run ended at frame " << frame;
+        const KFrameRoutine before = g_frameRoutine;
         if (!InMenu()) {
             player.Play(input, 600);
             RunMainLoopPass();
-            continue;
-        }
-        if (++menuPasses < 30) {
+        } else if (++menuPasses < 30) {
             player.PlayInMenu(input);
             RunMainLoopPass();
-            continue;
+        } else {
+            menuPasses = 0;
+            ClickMenuItem(g_menuGames[next], input);
+            ASSERT_EQ(g_frameRoutine, g_menuGames[next].frame) << g_menuGames[next].name;
+            next = (next + 1) % kMenuGameCount;
         }
-        menuPasses = 0;
-        ClickMenuItem(g_menuGames[next], input);
-        ASSERT_EQ(g_frameRoutine, g_menuGames[next].frame) << g_menuGames[next].name;
-        ++visits[next];
-        next = (next + 1) % kMenuGameCount;
+        countVisit(before);
     }
     std::string figures = std::to_string(frames) + " frames; visits:";
     for (int i = 0; i < kMenuGameCount; ++i) {

@@ -206,7 +206,7 @@ void KRandomPlayer::Play(KInputSnapshot& input, int escapeEvery) {
 void KRandomPlayer::PlayInMenu(KInputSnapshot& input) {
     input.mouseX = Below(640);
     input.mouseY = Below(480);
-    input.buttonDown = !IsOnQuitItem(input.mouseX, input.mouseY) && Below(8) == 0;
+    input.buttonDown = !IsOnQuitItem(input.mouseX, input.mouseY) && Below(64) == 0;
 }
 
 long ResidentKilobytes() {
