@@ -96,7 +96,9 @@ TEST_F(LongPlayTest, RandomPlayerThroughEveryGame) {
 }
 
 // Resident size after a first round (libraries, driver and caches warmed up) and at the end.
-// Reported, not asserted: the driver's own caches make a tight bound flaky.
+// The bound is generous: the driver's own caches move by a few megabytes. A scene that kept
+// a picture per visit would pass it within a few rounds. Under AddressSanitizer freed memory
+// waits in quarantine, so the size is only reported there.
 TEST_F(LongPlayTest, SceneSwitchLoopKeepsItsMemory) {
     const long rounds = CountFromEnvironment("PIKABO_SOAK_SWITCHES", 5);
     long startKilobytes = 0;
@@ -120,6 +122,9 @@ TEST_F(LongPlayTest, SceneSwitchLoopKeepsItsMemory) {
         " kB after the first, " + std::to_string(endKilobytes) + " kB at the end";
     std::printf("%s\n", figures.c_str());
     RecordProperty("figures", figures);
+#ifndef __SANITIZE_ADDRESS__
+    EXPECT_LT(endKilobytes - startKilobytes, 32 * 1024) << "the resident size grew";
+#endif
     EXPECT_TRUE(RecordedMessages().empty()) << RecordedMessages().front().title;
 }
 
