@@ -66,7 +66,11 @@ TEST_P(FuzzReplayTest, SeedCorpusRunsCleanly) {
 }
 
 TEST_P(FuzzReplayTest, FoundFaultsStayFixed) {
-    Replay(fs::path(PIKABO_FUZZ_SOURCE_DIR) / "regressions" / GetParam().name);
+    const fs::path folder = fs::path(PIKABO_FUZZ_SOURCE_DIR) / "regressions" / GetParam().name;
+    if (FilesUnder(folder).empty()) {
+        GTEST_SKIP() << "no fault found by this fuzzer yet";
+    }
+    Replay(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReplayTest, ::testing::ValuesIn(kTargets),
