@@ -199,7 +199,7 @@ TEST(BadDataFiles, TableNamesEveryFileTheGameCanRead) {
     }
 }
 
-TEST_P(BadDataTest, GameRunsOnAndSaysWhatTheFilesPartsSay) {
+TEST_P(BadDataTest, DamagedFileHasItsOutcome) {
     const auto& [use, damage] = GetParam();
     data.Damage(use.file, damage);
     const std::string path = MakeDataPath((std::string("data/") + use.file).c_str());
