@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+
+#include <chrono>
+#include <thread>
 #include <filesystem>
 #include <unistd.h>
 
@@ -173,6 +176,15 @@ int CountThreads() {
             count += entry->d_name[0] != '.' ? 1 : 0;
         }
         closedir(dir);
+    }
+    return count;
+}
+
+int CountThreadsSettled(int expected) {
+    int count = CountThreads();
+    for (int i = 0; i < 200 && count != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = CountThreads();
     }
     return count;
 }

@@ -41,6 +41,9 @@ std::shared_ptr<KSoundMixer> InstallManualDevice();
 
 // Threads of this process, as the kernel counts them.
 int CountThreads();
+// The count once it has come to expected, or after a second: a thread that was just joined
+// may still be listed for a moment.
+int CountThreadsSettled(int expected);
 
 class KAudioTrackProbe {
   public:

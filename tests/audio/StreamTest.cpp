@@ -164,7 +164,7 @@ TEST_F(StreamTest, LoadStreamOnAPlayingTrackStopsTheOldThread) {
     PlayFor(20);
     ASSERT_EQ(CountThreads(), before + 1);
     ASSERT_TRUE(track.LoadStream(second.c_str()));
-    EXPECT_EQ(CountThreads(), before);
+    EXPECT_EQ(CountThreadsSettled(before), before);
     EXPECT_FALSE(KAudioTrackProbe::ThreadRunning(track));
     EXPECT_FALSE(track.IsPlaying());
     for (int16_t s : MixFrames(*mixer, 4096)) {
@@ -176,7 +176,7 @@ TEST_F(StreamTest, LoadStreamOnAPlayingTrackStopsTheOldThread) {
     EXPECT_EQ(CountThreads(), before + 1);
     std::string sample = MakeToneOgg("tone1.ogg", 11025, 1, 22050);
     ASSERT_TRUE(track.LoadSample(sample.c_str(), 100, false));
-    EXPECT_EQ(CountThreads(), before);
+    EXPECT_EQ(CountThreadsSettled(before), before);
 }
 
 TEST_F(StreamTest, DeletingAPlayingTrackEndsItsThread) {
@@ -196,10 +196,11 @@ TEST_F(StreamTest, DeletingAPlayingTrackEndsItsThread) {
     });
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     track.reset();
-    EXPECT_EQ(CountThreads(), before + 1) << "only the test's own mixing thread is left";
+    EXPECT_EQ(CountThreadsSettled(before + 1), before + 1)
+        << "only the test's own mixing thread is left";
     playing = false;
     device.join();
-    EXPECT_EQ(CountThreads(), before);
+    EXPECT_EQ(CountThreadsSettled(before), before);
 }
 
 } // namespace
