@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class KGraphic {
-public:
+  public:
     KGraphic();
     ~KGraphic();
 
@@ -29,8 +29,7 @@ public:
                    bool flipY);
     void BlitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, int16_t x, int16_t y,
                          float angle, float zoom, float alpha, bool flipX, bool flipY);
-    void BlitTiled(int16_t x, int16_t y, int16_t width, int16_t height, float repeat,
-                   float angle);
+    void BlitTiled(int16_t x, int16_t y, int16_t width, int16_t height, float repeat, float angle);
 
     static void SetScreenSize(int16_t width, int16_t height, int16_t bitsPerPixel);
     static void SetTextureFiltering(bool linear);
@@ -54,7 +53,7 @@ public:
     static int16_t g_screenDepth;
     static bool g_linearFiltering;
 
-private:
+  private:
     void DrawTexturedQuad(float sx1, float sy1, float sx2, float sy2, int x, int flippedY, int w,
                           int h, bool flipX, bool flipY);
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The whole test suite: the normal build, then the same tests under AddressSanitizer and
+# The whole test suite: a formatting check, the normal build, then the same tests under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the thread-sanitized sound tests (the stream start/stop
 # stress among them), then a bounded run of every libFuzzer target. PIKABO_FUZZ_SECONDS sets
 # the time of each fuzzer (60 by default; 0 skips the stage).
@@ -21,6 +21,8 @@ run_suite() { # build-folder ctest-args... -- cmake-args...
     (cd "$dir" && ctest --output-on-failure -j"$jobs" "${ctest_args[@]}")
 }
 
+echo "== formatting (the project's .clang-format)"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== normal build"
 run_suite build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"

@@ -7,8 +7,8 @@
 #include <dirent.h>
 
 #include <chrono>
-#include <thread>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/OpenDocument.h"
 
 #include <GL/gl.h>
-#include <algorithm>
 #include <SDL.h>
+#include <algorithm>
 
 #include <algorithm>
 #include <dlfcn.h>

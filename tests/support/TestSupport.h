@@ -22,7 +22,7 @@ std::vector<KRecordedDocument>& RecordedDocuments();
 // An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
 // recorded for KGraphic, so pictures load and draw without a display.
 class KOffscreenGl {
-public:
+  public:
     KOffscreenGl();
     ~KOffscreenGl();
     KOffscreenGl(const KOffscreenGl&) = delete;
@@ -34,7 +34,7 @@ public:
     // One pixel of the back buffer, game coordinates, as 0xRRGGBB.
     unsigned ReadPixel(int x, int y) const;
 
-private:
+  private:
     void* window = nullptr;
     void* context = nullptr;
 };

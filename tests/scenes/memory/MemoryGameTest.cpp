@@ -200,7 +200,6 @@ class MemoryGameTest : public KSceneTest {
             Frame();
         }
     }
-
 };
 
 TEST_F(MemoryGameTest, StartsWithAFreshFaceDownDealAndItsSounds) {

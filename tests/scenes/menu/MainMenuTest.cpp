@@ -89,7 +89,6 @@ class MainMenuTest : public KSceneTest {
         EXPECT_NE(g_musicTrack, nullptr);
         EXPECT_FALSE(KGameWindow::IsQuitRequested());
     }
-
 };
 
 struct KBorderCase {
