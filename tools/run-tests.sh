@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The whole test suite: a formatting check, the normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the thread-sanitized sound tests (the stream start/stop
-# stress among them), then a bounded run of every libFuzzer target. PIKABO_FUZZ_SECONDS sets
-# the time of each fuzzer (60 by default; 0 skips the stage).
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the thread-sanitized sound tests
+# (the stream start/stop stress among them), then a bounded run of every libFuzzer target.
+# PIKABO_FUZZ_SECONDS sets the time of each fuzzer (60 by default; 0 skips the stage).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
