@@ -5,9 +5,9 @@
 #include "graphics/KGraphic.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
 #include "scenes/blocks/BlockGameState.h"
+#include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
 #include <cmath>
@@ -42,13 +42,8 @@ struct SourceRect {
 constexpr SourceRect kSideShapeA = {1, 0, 99, 136};
 constexpr SourceRect kSideShapeB = {157, 120, 256, 256};
 
-bool LoadGamePicture(std::unique_ptr<KGraphic>& slot, const char* relativePath) {
-    return slot->LoadPicture(MakeDataPath(relativePath), true, false, true);
-}
-
 void LoadGameSound(std::unique_ptr<KAudioTrack>& slot, const char* relativePath) {
-    slot = std::make_unique<KAudioTrack>();
-    slot->LoadSample(MakeDataPath(relativePath), 200, false);
+    slot = LoadSceneSound(relativePath, 200);
     slot->SetVolume(40);
 }
 
@@ -57,15 +52,6 @@ void FreeGamePictures() {
     g_blockSelection.reset();
     g_blockAnimals.reset();
     g_blockBackground.reset();
-}
-
-void StartGameMusic() {
-    g_musicTrack = std::make_unique<KAudioTrack>();
-    if (g_musicEnabled == 1 && g_musicTrack) {
-        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\ingame02.ogg"));
-        g_musicTrack->PlayStream(true);
-        g_musicTrack->SetVolume(20);
-    }
 }
 
 int16_t Truncate(float value) {
@@ -136,14 +122,14 @@ bool StartBlockGame() {
     g_blockBackground = std::make_unique<KGraphic>();
     g_blockAnimals = std::make_unique<KGraphic>();
     g_blockPieces = std::make_unique<KGraphic>();
-    LoadGamePicture(g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
-    if (!LoadGamePicture(g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
+    LoadScenePicture(*g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
+    if (!LoadScenePicture(*g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
         FreeGamePictures();
         return false;
     }
     g_blockSelection = std::make_unique<KGraphic>();
-    LoadGamePicture(g_blockSelection, "data\\gfx\\blocgame\\select.tga");
-    if (!LoadGamePicture(g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
+    LoadScenePicture(*g_blockSelection, "data\\gfx\\blocgame\\select.tga");
+    if (!LoadScenePicture(*g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
         FreeGamePictures();
         return false;
     }
@@ -151,7 +137,7 @@ bool StartBlockGame() {
     LoadGameSound(g_blockClick1, "data\\audio\\click1.ogg");
     LoadGameSound(g_blockClick2, "data\\audio\\click2.ogg");
     LoadGameSound(g_blockPairSound, "data\\audio\\gagnebloc.ogg");
-    StartGameMusic();
+    StartSceneMusic("data\\audio\\ingame02.ogg", 20);
 
     SeedRandom(GetTicks());
     InitBlockGame();

@@ -3,9 +3,9 @@
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/shared/PuzzlePieces.h"
+#include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
 std::unique_ptr<KGraphic> g_memoryBackground;
@@ -23,10 +23,6 @@ namespace {
 constexpr float kFadeStep = 0.02f;
 constexpr float kWinStep = 0.005f;
 
-bool LoadInto(const std::unique_ptr<KGraphic>& picture, const char* path) {
-    return picture->LoadPicture(MakeDataPath(path), true, false, true);
-}
-
 void FreePictures() {
     g_memoryLogo.reset();
     g_memoryFaces.reset();
@@ -35,28 +31,13 @@ void FreePictures() {
     g_memoryMark.reset();
 }
 
-std::unique_ptr<KAudioTrack> LoadSound(const char* path) {
-    auto track = std::make_unique<KAudioTrack>();
-    track->LoadSample(MakeDataPath(path), 200, false);
-    return track;
-}
-
 void LoadSounds() {
-    g_memoryClick1 = LoadSound("data\\audio\\click1.ogg");
-    g_memoryClick2 = LoadSound("data\\audio\\click2.ogg");
-    g_memoryBon = LoadSound("data\\audio\\bon.ogg");
-    g_memoryBonSlide = LoadSound("data\\audio\\bonslide.ogg");
+    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200);
+    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200);
+    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200);
+    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200);
     for (auto* track : {&g_memoryClick1, &g_memoryClick2, &g_memoryBon, &g_memoryBonSlide}) {
         (*track)->SetVolume(40);
-    }
-}
-
-void StartMusic() {
-    g_musicTrack = std::make_unique<KAudioTrack>();
-    if (g_musicEnabled == 1) {
-        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\ingame03.ogg"));
-        g_musicTrack->PlayStream(true);
-        g_musicTrack->SetVolume(30);
     }
 }
 
@@ -141,18 +122,18 @@ bool StartMemoryGame() {
     g_memoryPieces = std::make_unique<KGraphic>();
     g_memoryFaces = std::make_unique<KGraphic>();
     g_memoryLogo = std::make_unique<KGraphic>();
-    LoadInto(g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
-    LoadInto(g_memoryLogo, "data\\gfx\\memory\\logo.tga");
+    LoadScenePicture(*g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
+    LoadScenePicture(*g_memoryLogo, "data\\gfx\\memory\\logo.tga");
     // Without its background or its pieces there is no board to show; nothing is kept.
-    if (!LoadInto(g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
-        !LoadInto(g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
+    if (!LoadScenePicture(*g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
+        !LoadScenePicture(*g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
         FreePictures();
         return false;
     }
     g_memoryMark = std::make_unique<KGraphic>();
-    LoadInto(g_memoryMark, "data\\gfx\\mistery.tga");
+    LoadScenePicture(*g_memoryMark, "data\\gfx\\mistery.tga");
     LoadSounds();
-    StartMusic();
+    StartSceneMusic("data\\audio\\ingame03.ogg", 30);
     // The press that started the game is still held: it must not turn a card as well.
     g_memoryTimers.clickLatch = IsMouseButtonDown();
     DealMemoryCards();

@@ -4,11 +4,11 @@
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
-#include "platform/Paths.h"
 #include "scenes/blocks/BlockGame.h"
 #include "scenes/memory/MemoryGame.h"
 #include "scenes/menu/MainMenuState.h"
 #include "scenes/music/MusicGame.h"
+#include "scenes/shared/SceneAssets.h"
 #include "scenes/slide/SlideGame.h"
 #include "scenes/taquin/Taquin.h"
 #include "scenes/tictactoe/TicTacToe.h"
@@ -109,20 +109,15 @@ void DrawDecorations() {
 } // namespace
 
 void StartMainMenu() {
-    g_musicTrack = std::make_unique<KAudioTrack>();
-    if (g_musicEnabled == 1) {
-        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\musicintro.ogg"));
-        g_musicTrack->PlayStream(true);
-        g_musicTrack->SetVolume(80);
-    }
+    StartSceneMusic("data\\audio\\musicintro.ogg", 80);
     LoadMainMenuPictures();
 }
 
 void LoadMainMenuPictures() {
     g_mainMenuBackground = std::make_unique<KGraphic>();
     g_mainMenuPicture = std::make_unique<KGraphic>();
-    g_mainMenuBackground->LoadPicture(MakeDataPath("data\\gfx\\backstars.tga"), true, false, true);
-    g_mainMenuPicture->LoadPicture(MakeDataPath("data\\gfx\\maingames.tga"), true, false, true);
+    LoadScenePicture(*g_mainMenuBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(*g_mainMenuPicture, "data\\gfx\\maingames.tga");
     g_frameRoutine = MainMenuFrame;
 }
 

@@ -2,8 +2,8 @@
 #include "scenes/music/MusicGame.h"
 
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "scenes/music/MusicGameState.h"
+#include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
 #include <cmath>
@@ -25,15 +25,8 @@ constexpr int kAnimalY = 155;
 constexpr int kAnimalStep = 126;
 constexpr float kRockingDegrees = 16.0f;
 
-std::unique_ptr<KGraphic> LoadMusicPicture(const char* relativePath) {
-    auto picture = std::make_unique<KGraphic>();
-    picture->LoadPicture(MakeDataPath(relativePath), true, false, true);
-    return picture;
-}
-
 std::unique_ptr<KAudioTrack> LoadMusicSound(const char* relativePath, int32_t volume) {
-    auto track = std::make_unique<KAudioTrack>();
-    track->LoadSample(MakeDataPath(relativePath), 200, false);
+    auto track = LoadSceneSound(relativePath, 200);
     track->SetVolume(volume);
     return track;
 }
@@ -90,12 +83,12 @@ void ClearSpinAndFade() {
 } // namespace
 
 void StartMusicGame() {
-    g_musicBackground = LoadMusicPicture("data\\gfx\\musicgame\\bkzik.tga");
-    g_musicAnimalsPicture = LoadMusicPicture("data\\gfx\\musicgame\\animals.tga");
-    g_musicPieces = LoadMusicPicture("data\\gfx\\musicgame\\puzzles.tga");
-    g_musicArrow = LoadMusicPicture("data\\gfx\\musicgame\\musicfleche.tga");
-    g_musicLogo = LoadMusicPicture("data\\gfx\\musicgame\\musiclogo.tga");
-    g_musicCard = LoadMusicPicture("data\\gfx\\mistery.tga");
+    g_musicBackground = MakeScenePicture("data\\gfx\\musicgame\\bkzik.tga");
+    g_musicAnimalsPicture = MakeScenePicture("data\\gfx\\musicgame\\animals.tga");
+    g_musicPieces = MakeScenePicture("data\\gfx\\musicgame\\puzzles.tga");
+    g_musicArrow = MakeScenePicture("data\\gfx\\musicgame\\musicfleche.tga");
+    g_musicLogo = MakeScenePicture("data\\gfx\\musicgame\\musiclogo.tga");
+    g_musicCard = MakeScenePicture("data\\gfx\\mistery.tga");
     for (MusicAnimal& animal : g_musicAnimals) {
         animal.track = LoadMusicSound(animal.sound, 70);
     }
@@ -104,12 +97,7 @@ void StartMusicGame() {
     g_musicRightTrack = LoadMusicSound("data\\audio\\bon.ogg", 70);
     ResetMusicGame();
     g_musicState = kMusicNewGame;
-    g_musicTrack = std::make_unique<KAudioTrack>();
-    if (g_musicEnabled == 1) {
-        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\ingame01.ogg"));
-        g_musicTrack->PlayStream(true);
-        g_musicTrack->SetVolume(30);
-    }
+    StartSceneMusic("data\\audio\\ingame01.ogg", 30);
     g_frameRoutine = MusicGameFrame;
 }
 

@@ -5,7 +5,7 @@
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
+#include "scenes/shared/SceneAssets.h"
 #include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
 
@@ -28,15 +28,14 @@ const char* const kAnimalFiles[kSlidePositions] = {
 };
 
 std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume, int32_t volume) {
-    auto sound = std::make_unique<KAudioTrack>();
-    sound->LoadSample(MakeDataPath(file), loadVolume, false);
+    auto sound = LoadSceneSound(file, loadVolume);
     sound->SetVolume(volume);
     return sound;
 }
 
 bool LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
     slot = std::make_unique<KGraphic>();
-    return slot->LoadPicture(MakeDataPath(file), true, false, true);
+    return LoadScenePicture(*slot, file);
 }
 
 void ReleaseAnimals() {
@@ -82,15 +81,6 @@ bool LoadScenePictures() {
     return true;
 }
 
-void StartMusic() {
-    g_musicTrack = std::make_unique<KAudioTrack>();
-    if (g_musicEnabled == 1) {
-        g_musicTrack->LoadStream(MakeDataPath("data\\audio\\ingame01.ogg"));
-        g_musicTrack->PlayStream(true);
-        g_musicTrack->SetVolume(30);
-    }
-}
-
 // F4: a new board at the first level.
 void StartOver() {
     KSlideGameState& s = g_slideGame;
@@ -113,7 +103,7 @@ bool StartSlideGame() {
         ReleaseSceneObjects();
         return false;
     }
-    StartMusic();
+    StartSceneMusic("data\\audio\\ingame01.ogg", 30);
     if (!LoadAnimals()) {
         EndSlideGame();
         return false;

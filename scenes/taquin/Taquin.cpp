@@ -5,8 +5,8 @@
 #include "graphics/KGraphic.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneAssets.h"
 #include "scenes/taquin/TaquinState.h"
 #include "shell/Scene.h"
 
@@ -46,13 +46,8 @@ void PlayIfLoaded(const std::unique_ptr<KAudioTrack>& track) {
     }
 }
 
-void LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
-    slot->LoadPicture(MakeDataPath(file), true, false, true);
-}
-
 std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume) {
-    auto sound = std::make_unique<KAudioTrack>();
-    sound->LoadSample(MakeDataPath(file), loadVolume, false);
+    auto sound = LoadSceneSound(file, loadVolume);
     sound->SetVolume(40);
     return sound;
 }
@@ -217,16 +212,13 @@ bool StartTaquin() {
     g_taquinFinished = std::make_unique<KGraphic>();
     g_taquinPuzzle = std::make_unique<KGraphic>();
     g_taquinBackground = std::make_unique<KGraphic>();
-    LoadPictureInto(g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
-    LoadPictureInto(g_taquinBackground, "data\\gfx\\backstars.tga");
-    LoadPictureInto(g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
-    LoadPictureInto(g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
+    LoadScenePicture(*g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
+    LoadScenePicture(*g_taquinBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(*g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
+    LoadScenePicture(*g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
-    g_taquinMusic = std::make_unique<KAudioTrack>();
-    g_taquinMusic->LoadStream(MakeDataPath("data\\audio\\ingame03.ogg"));
-    g_taquinMusic->PlayStream(true);
-    g_taquinMusic->SetVolume(30);
+    g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
     g_taquinSlideSound = LoadSound("data\\audio\\slide.ogg", 5);
     g_taquinWinSound = LoadSound("data\\audio\\memorygagne.ogg", 80);
 

@@ -5,8 +5,8 @@
 #include "graphics/KGraphic.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneAssets.h"
 #include "scenes/tictactoe/TicTacToeState.h"
 #include "shell/Scene.h"
 
@@ -54,16 +54,6 @@ void Play(const std::unique_ptr<KAudioTrack>& track, KTicTacToeSound sound) {
 
 bool IsSounding(const std::unique_ptr<KAudioTrack>& track) {
     return track && track->IsPlaying();
-}
-
-std::unique_ptr<KAudioTrack> LoadSound(const char* file) {
-    auto sound = std::make_unique<KAudioTrack>();
-    sound->LoadSample(MakeDataPath(file), 50, false);
-    return sound;
-}
-
-void LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
-    slot->LoadPicture(MakeDataPath(file), true, false, true);
 }
 
 void DrawDecor() {
@@ -260,23 +250,18 @@ bool StartTicTacToe() {
     g_tttMarks = std::make_unique<KGraphic>();
     g_tttCorner = std::make_unique<KGraphic>();
     g_tttDog = std::make_unique<KGraphic>();
-    LoadPictureInto(g_tttPanel, "data\\gfx\\sliceg\\slicemenu.tga");
-    LoadPictureInto(g_tttBackground, "data\\gfx\\backstars.tga");
-    LoadPictureInto(g_tttMarks, "data\\gfx\\musicgame\\animals.tga");
-    LoadPictureInto(g_tttDog, "data\\gfx\\taquin\\cornerdog.tga");
-    LoadPictureInto(g_tttCorner, "data\\gfx\\taquin\\corner.tga");
+    LoadScenePicture(*g_tttPanel, "data\\gfx\\sliceg\\slicemenu.tga");
+    LoadScenePicture(*g_tttBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(*g_tttMarks, "data\\gfx\\musicgame\\animals.tga");
+    LoadScenePicture(*g_tttDog, "data\\gfx\\taquin\\cornerdog.tga");
+    LoadScenePicture(*g_tttCorner, "data\\gfx\\taquin\\corner.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
-    g_tttMusic = std::make_unique<KAudioTrack>();
-    g_tttClick = std::make_unique<KAudioTrack>();
-    g_tttTaken = std::make_unique<KAudioTrack>();
-    g_tttMusic->LoadStream(MakeDataPath("data\\audio\\ingame03.ogg"));
-    g_tttMusic->PlayStream(true);
-    g_tttMusic->SetVolume(30);
-    g_tttClick->LoadSample(MakeDataPath("data\\audio\\click1.ogg"), 50, false);
-    g_tttTaken->LoadSample(MakeDataPath("data\\audio\\gagnebloc.ogg"), 50, false);
-    g_tttComputerWins = LoadSound("data\\audio\\win.ogg");
-    g_tttPlayerWins = LoadSound("data\\audio\\memorygagne.ogg");
+    g_tttMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
+    g_tttClick = LoadSceneSound("data\\audio\\click1.ogg", 50);
+    g_tttTaken = LoadSceneSound("data\\audio\\gagnebloc.ogg", 50);
+    g_tttComputerWins = LoadSceneSound("data\\audio\\win.ogg", 50);
+    g_tttPlayerWins = LoadSceneSound("data\\audio\\memorygagne.ogg", 50);
 
     NewTicTacToeGame();
     g_frameRoutine = TicTacToeFrame;

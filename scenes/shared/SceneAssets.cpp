@@ -1,0 +1,38 @@
+#include "scenes/shared/SceneAssets.h"
+
+#include "audio/KAudioTrack.h"
+#include "graphics/KGraphic.h"
+#include "platform/Paths.h"
+#include "shell/Scene.h"
+
+bool LoadScenePicture(KGraphic& picture, const char* relativePath) {
+    return picture.LoadPicture(MakeDataPath(relativePath), true, false, true);
+}
+
+std::unique_ptr<KGraphic> MakeScenePicture(const char* relativePath) {
+    auto picture = std::make_unique<KGraphic>();
+    LoadScenePicture(*picture, relativePath);
+    return picture;
+}
+
+std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume) {
+    auto sound = std::make_unique<KAudioTrack>();
+    sound->LoadSample(MakeDataPath(relativePath), loadVolume, false);
+    return sound;
+}
+
+std::unique_ptr<KAudioTrack> PlaySceneMusic(const char* relativePath, int32_t volume) {
+    auto music = std::make_unique<KAudioTrack>();
+    music->LoadStream(MakeDataPath(relativePath));
+    music->PlayStream(true);
+    music->SetVolume(volume);
+    return music;
+}
+
+void StartSceneMusic(const char* relativePath, int32_t volume) {
+    if (g_musicEnabled == 1) {
+        g_musicTrack = PlaySceneMusic(relativePath, volume);
+    } else {
+        g_musicTrack = std::make_unique<KAudioTrack>();
+    }
+}
