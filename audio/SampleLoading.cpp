@@ -7,6 +7,18 @@
 
 namespace {
 
+// The whole sound into the whole buffer; false when the buffer cannot be locked.
+bool CopyIntoBuffer(KSoundBuffer& buffer, const uint8_t* bytes, uint32_t size) {
+    void* region = nullptr;
+    uint32_t regionBytes = 0;
+    if (!buffer.Lock(0, size, kLockEntireBuffer, &region, &regionBytes)) {
+        return false;
+    }
+    std::memcpy(region, bytes, size);
+    buffer.Unlock(region, regionBytes);
+    return true;
+}
+
 // Files are held whole in memory; nothing this game plays comes near this size.
 constexpr long kMaxFileBytes = 64L << 20;
 // A decoded sample is refused beyond this (about six minutes of 44100 Hz stereo).
@@ -94,14 +106,10 @@ bool KAudioTrack::LoadSample(const char* path, int32_t volumePercent, bool loopS
         Unload();
         return false;
     }
-    void* region = nullptr;
-    uint32_t regionBytes = 0;
-    if (!b->Lock(0, dataSize, kLockEntireBuffer, &region, &regionBytes)) {
+    if (!CopyIntoBuffer(*b, data, dataSize)) {
         Unload();
         return false;
     }
-    std::memcpy(region, data, dataSize);
-    b->Unlock(region, regionBytes);
     ready = true;
     return true;
 }
@@ -135,14 +143,10 @@ bool KAudioTrack::DecodeOggSample(const char* path) {
     ownedBytes = pcm;
     data = pcm;
     dataSize = decoded;
-    void* region = nullptr;
-    uint32_t regionBytes = 0;
-    if (!b->Lock(0, dataSize, kLockEntireBuffer, &region, &regionBytes)) {
+    if (!CopyIntoBuffer(*b, data, dataSize)) {
         Unload();
         return false;
     }
-    std::memcpy(region, data, dataSize);
-    b->Unlock(region, regionBytes);
     return true;
 }
 
