@@ -48,21 +48,7 @@ sleep 1
 e2e_expect_running "after the second Escape"
 
 # The quit item.
-e2e_press_at 590 450
-for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$GAME_PID" 2>/dev/null; then
-    echo "the game did not end after the quit item" >&2
-    exit 1
-fi
-status=0
-wait "$GAME_PID" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "the game ended with status $status" >&2
-    exit 1
-fi
+e2e_quit_from_menu
 
 # The inside of the memory game's item is opaque and the pointer is never on it, so it is the
 # same on both menu screens; the block game draws its drifting background there instead.

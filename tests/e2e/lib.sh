@@ -102,6 +102,18 @@ e2e_region_difference() {
     echo "${n%% *}"
 }
 
+# Presses the menu's quit item and fails the test unless the game then ends with status 0
+# within 10 seconds.
+e2e_quit_from_menu() {
+    e2e_press_at 590 450
+    e2e_wait_exit 10
+    case "$E2E_STATUS" in
+    0) ;;
+    124) echo "the game did not end after the quit item" >&2; exit 1 ;;
+    *) echo "the game ended with status $E2E_STATUS" >&2; exit 1 ;;
+    esac
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"

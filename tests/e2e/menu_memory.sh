@@ -26,21 +26,7 @@ e2e_expect_running "after Escape in the memory game"
 e2e_screenshot menu_again
 
 # The quit item.
-e2e_press_at 590 450
-status=0
-for _ in $(seq 100); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$GAME_PID" 2>/dev/null; then
-    echo "the game did not end after the quit item" >&2
-    exit 1
-fi
-wait "$GAME_PID" || status=$?
-if [ "$status" -ne 0 ]; then
-    echo "the game ended with status $status" >&2
-    exit 1
-fi
+e2e_quit_from_menu
 
 # Share of the 640 x 480 pixels that differ clearly between two screenshots, in percent. The
 # menu's turning background changes a little of the screen from one shot to the next; another
