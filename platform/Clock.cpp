@@ -1,78 +1,63 @@
 #include "platform/Clock.h"
 
-#include <SDL.h>
-
 #include <cerrno>
 #include <ctime>
 
 namespace {
 
 KClockSource g_tickSource = nullptr;
-KClockSource g_preciseTimeSource = nullptr;
-KSleeper g_sleeper = nullptr;
-uint64_t g_counterFrequency = 0;
+KClockSource g_microsecondSource = nullptr;
+KDeadlineSleeper g_sleeper = nullptr;
 
-uint32_t ReadMonotonicMilliseconds() {
+// One clock serves both the measuring and the sleeping, so a sleep to a deadline ends on
+// that deadline of the very counter the hold reads, not of a clock that drifts beside it.
+uint64_t ReadMonotonicMicroseconds() {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000u +
-                                 static_cast<uint64_t>(now.tv_nsec) / 1000000u);
-}
-
-uint64_t ReadCounterMicroseconds() {
-    if (g_counterFrequency == 0) {
-        ReadCounterFrequency();
-    }
-    const uint64_t frequency = g_counterFrequency;
-    if (frequency == 0) {
-        return uint64_t(GetTicks()) * 1000u;
-    }
-    const uint64_t counter = SDL_GetPerformanceCounter();
-    return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
-}
-
-// SDL's counter counts nanoseconds on Linux, so its low 32 bits would wrap every 4.3 s. It is
-// scaled to a 1 MHz counter first: the low 32 bits of that wrap every 71 minutes.
-uint32_t ReadCounterMilliseconds() {
-    return static_cast<uint32_t>(ReadCounterMicroseconds()) / 1000u;
+    return static_cast<uint64_t>(now.tv_sec) * 1000000u +
+           static_cast<uint64_t>(now.tv_nsec) / 1000u;
 }
 
 } // namespace
 
-void ReadCounterFrequency() {
-    g_counterFrequency = SDL_GetPerformanceFrequency();
+uint32_t GetTicks() {
+    return g_tickSource ? g_tickSource()
+                        : static_cast<uint32_t>(ReadMonotonicMicroseconds() / 1000u);
 }
 
-uint32_t GetTicks() {
-    return g_tickSource ? g_tickSource() : ReadMonotonicMilliseconds();
+uint32_t GetPreciseMicroseconds() {
+    return g_microsecondSource ? g_microsecondSource()
+                               : static_cast<uint32_t>(ReadMonotonicMicroseconds());
 }
 
 uint32_t GetPreciseTime() {
-    return g_preciseTimeSource ? g_preciseTimeSource() : ReadCounterMilliseconds();
+    return GetPreciseMicroseconds() / 1000u;
 }
 
-uint64_t GetPreciseMicroseconds() {
-    return g_preciseTimeSource ? uint64_t(g_preciseTimeSource()) * 1000u
-                               : ReadCounterMicroseconds();
-}
-
-void SleepMilliseconds(uint32_t milliseconds) {
+void SleepUntilMicroseconds(uint32_t deadline) {
     if (g_sleeper) {
-        g_sleeper(milliseconds);
+        g_sleeper(deadline);
         return;
     }
-    timespec pause{static_cast<time_t>(milliseconds / 1000),
-                   static_cast<long>(milliseconds % 1000) * 1000000L};
-    while (nanosleep(&pause, &pause) != 0 && errno == EINTR) {
+    const uint64_t now = ReadMonotonicMicroseconds();
+    const auto left = static_cast<int32_t>(deadline - static_cast<uint32_t>(now));
+    if (left <= 0) {
+        return;
+    }
+    // An absolute deadline: a sleep cut short by a signal resumes towards the same moment.
+    const uint64_t wake = now + static_cast<uint64_t>(left);
+    const timespec until{static_cast<time_t>(wake / 1000000u),
+                         static_cast<long>(wake % 1000000u) * 1000L};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
     }
 }
 
 void SetTickSource(KClockSource source) {
     g_tickSource = source;
 }
-void SetPreciseTimeSource(KClockSource source) {
-    g_preciseTimeSource = source;
+void SetMicrosecondSource(KClockSource source) {
+    g_microsecondSource = source;
 }
-void SetSleeper(KSleeper sleeper) {
+void SetDeadlineSleeper(KDeadlineSleeper sleeper) {
     g_sleeper = sleeper;
 }

@@ -5,24 +5,22 @@
 
 // Milliseconds since the system started; wraps after about 49.7 days.
 uint32_t GetTicks();
-// Milliseconds from the high-resolution counter (a 1 MHz counter, low 32 bits), used only to
-// pace frames; differences are taken unsigned.
+// Milliseconds from the high-resolution counter (the 1 MHz counter below, divided by 1000);
+// differences are taken unsigned.
 uint32_t GetPreciseTime();
+// The frame hold's clock: the low 32 bits of a 1 MHz counter, so a frame is held its full
+// minimum time and not up to a millisecond less. It wraps every 71 minutes; every difference
+// of it is taken in unsigned 32-bit arithmetic, which the wrap does not disturb.
+uint32_t GetPreciseMicroseconds();
+// Sleeps until the 1 MHz counter has reached the deadline; returns at once when it has (a
+// deadline up to 35 minutes behind the counter counts as reached).
+void SleepUntilMicroseconds(uint32_t deadline);
 
 // Test seams: replace a clock by a function of the test's own (null restores the real one).
+// A microsecond source drives GetPreciseMicroseconds and GetPreciseTime alike.
 using KClockSource = uint32_t (*)();
 void SetTickSource(KClockSource source);
-void SetPreciseTimeSource(KClockSource source);
-
-// The frame hold's own clock: microseconds from the high-resolution counter, so a frame is
-// held its full minimum time and not up to a millisecond less. With a precise-time source
-// installed it follows that source (its milliseconds times 1000).
-uint64_t GetPreciseMicroseconds();
-
-// Reads the high-resolution counter's frequency (the window and the data folder set-up do it).
-void ReadCounterFrequency();
-// Sleeps for about the given time; the frame hold sleeps through it before its final spin.
-void SleepMilliseconds(uint32_t milliseconds);
-// Test seam: replaces the sleep (null restores the real one).
-using KSleeper = void (*)(uint32_t milliseconds);
-void SetSleeper(KSleeper sleeper);
+void SetMicrosecondSource(KClockSource source);
+// Replaces the sleep to a deadline (null restores the real one).
+using KDeadlineSleeper = void (*)(uint32_t deadline);
+void SetDeadlineSleeper(KDeadlineSleeper sleeper);

@@ -1,5 +1,7 @@
 #include "platform/Clock.h"
 #include "platform/FrameFit.h"
+#include "platform/FrameHold.h"
+#include "platform/FrameTarget.h"
 #include "platform/KGameWindow.h"
 #include "platform/WindowState.h"
 
@@ -11,9 +13,6 @@ KWindowState g_windowState;
 
 namespace {
 
-// The hold sleeps until this close to its deadline and spins the rest: sleeping ends late
-// by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
-constexpr uint32_t kSpinMargin = 2;
 constexpr int kBackgroundWakeUp = 100;
 
 bool IsInFront() {
@@ -25,20 +24,10 @@ bool IsInFront() {
     return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
 }
 
-// Never ends earlier than minimum milliseconds after lastFlip.
-void HoldFrame(uint64_t lastFlip, uint32_t minimum) {
-    const uint64_t total = uint64_t(minimum) * 1000u;
-    const uint64_t margin = uint64_t(kSpinMargin) * 1000u;
-    for (;;) {
-        const uint64_t elapsed = GetPreciseMicroseconds() - lastFlip;
-        if (elapsed >= total) {
-            return;
-        }
-        const uint64_t left = total - elapsed;
-        if (left > margin) {
-            SleepMilliseconds(static_cast<uint32_t>((left - margin) / 1000u));
-        }
-    }
+// A window to draw into and to show: made, with its context, and not destroyed.
+bool IsShowing() {
+    return g_windowState.window != nullptr && g_windowState.context != nullptr &&
+           !g_windowState.windowGone;
 }
 
 // The game stands still while another window is in front. Window messages still arrive; a
@@ -60,35 +49,17 @@ void WaitWhileInBackground() {
 }
 
 // With a letterboxed frame the bars lie outside every drawing; they are cleared after each
-// swap so whatever the new back buffer held never shows there.
+// swap so whatever the new back buffer held never shows there. (A frame drawn into the
+// target is shown with its bars cleared.)
 void ClearBars() {
-    SDL_Window* window = g_windowState.window;
-    int width = 0;
-    int height = 0;
-    SDL_GL_GetDrawableSize(window, &width, &height);
-    const KFrameFit fit =
-        FitFrame(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
-    if (fit.width == width && fit.height == height) {
+    if (IsDrawingIntoFrameTarget()) {
         return;
     }
-    GLfloat saved[4] = {};
-    glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
-    glClearColor(0, 0, 0, 1);
-    glEnable(GL_SCISSOR_TEST);
-    if (fit.width < width) {
-        glScissor(0, 0, fit.x, height);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glScissor(fit.x + fit.width, 0, width - fit.x - fit.width, height);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    if (fit.height < height) {
-        glScissor(0, 0, width, fit.y);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glScissor(0, fit.y + fit.height, width, height - fit.y - fit.height);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(saved[0], saved[1], saved[2], saved[3]);
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(g_windowState.window, &width, &height);
+    ClearFrameBars(width, height,
+                   FitFrame(width, height, g_windowState.frameWidth, g_windowState.frameHeight));
 }
 
 // Takes in what the window system has sent (the queue still hands out one message per
@@ -109,17 +80,13 @@ void TakeInWindowSystemEvents() {
 } // namespace
 
 void UpdateFrameViewport() {
-    if (g_windowState.window == nullptr || g_windowState.context == nullptr ||
-        g_windowState.windowGone) {
+    if (!IsShowing()) {
         return;
     }
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(g_windowState.window, &width, &height);
-    const KFrameFit fit =
-        FitFrame(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
-    // OpenGL counts rows from the bottom.
-    glViewport(fit.x, height - fit.y - fit.height, fit.width, fit.height);
+    SetUpFrameTarget(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
 }
 
 void HandleWindowEvent(const SDL_Event& event) {
@@ -153,22 +120,31 @@ void PumpMessages() {
 }
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
-    const uint64_t now = GetPreciseMicroseconds();
+    const uint32_t now = GetPreciseMicroseconds();
     TakeInWindowSystemEvents();
-    SDL_Window* window = g_windowState.window;
-    if (window != nullptr && g_windowState.context != nullptr && !g_windowState.windowGone) {
+    // The frame is finished before the hold and shown after it. A software renderer draws
+    // while the hold sleeps, and the swap, which would otherwise do the drawing, only shows
+    // it: frames reach the screen on the hold's steady beat, not whenever drawing ends.
+    if (IsShowing()) {
+        PresentFrameTarget();
+        glFlush();
+    }
+    const uint32_t minimum = g_minFrameTime * 1000u;
+    const uint32_t last = g_windowState.lastFlipMicroseconds;
+    g_windowState.lastFlipMicroseconds = g_minFrameTime != 0 && now - last <= minimum
+                                             ? HoldFrame(last, minimum)
+                                             : GetPreciseMicroseconds();
+    // The window may have gone during the hold.
+    TakeInWindowSystemEvents();
+    if (IsShowing()) {
         if (g_minFrameTime != 0 && g_windowState.swapControl && SDL_GL_GetSwapInterval() != 1) {
             SDL_GL_SetSwapInterval(1);
         }
-        SDL_GL_SwapWindow(window);
+        SDL_GL_SwapWindow(g_windowState.window);
         ClearBars();
+        ResumeFrameTarget();
     }
     PumpMessages();
-    const uint64_t sinceLast = now - g_windowState.lastFlipMicroseconds;
-    if (g_minFrameTime != 0 && sinceLast <= uint64_t(g_minFrameTime) * 1000u) {
-        HoldFrame(g_windowState.lastFlipMicroseconds, g_minFrameTime);
-    }
-    g_windowState.lastFlipMicroseconds = GetPreciseMicroseconds();
     if (waitWhileInactive) {
         WaitWhileInBackground();
     }

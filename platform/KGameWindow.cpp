@@ -1,8 +1,8 @@
 #include "platform/KGameWindow.h"
 
 #include "graphics/KGraphic.h"
-#include "platform/Clock.h"
 #include "platform/ErrorBox.h"
+#include "platform/FrameTarget.h"
 #include "platform/Input.h"
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
@@ -169,11 +169,11 @@ bool IsSoftwareRenderer(const char* vendor, const char* renderer) {
 KGameWindow::KGameWindow() {
     g_windowState.quitRequested = false;
     g_savedMode = {};
-    ReadCounterFrequency();
 }
 
 KGameWindow::~KGameWindow() {
     if (g_windowState.context != nullptr) {
+        ReleaseFrameTarget();
         SDL_GL_MakeCurrent(g_windowState.window, nullptr);
         SDL_GL_DeleteContext(g_windowState.context);
         g_windowState.context = nullptr;

@@ -7,7 +7,7 @@
 
 class KGameWindow {
   public:
-    // Clears the quit flag and the saved display mode, reads the counter frequency.
+    // Clears the quit flag and the saved display mode.
     KGameWindow();
     // Releases the context and the display mode and sets the quit flag; the window itself
     // is left to the end of the process.

@@ -1,7 +1,5 @@
 #include "platform/Paths.h"
 
-#include "platform/Clock.h"
-
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -26,7 +24,6 @@ void InitDataFolder() {
             }
         }
     }
-    ReadCounterFrequency();
 }
 
 const char* MakeDataPath(const char* relativePath) {

@@ -20,8 +20,8 @@ struct KWindowState {
     // The game's frame in pixels; the window may be larger (letterboxed desktop full screen).
     int frameWidth = 640;
     int frameHeight = 480;
-    // When the last frame ended, on the frame hold's clock.
-    uint64_t lastFlipMicroseconds = 0;
+    // When the last frame ended, on the frame hold's 1 MHz counter.
+    uint32_t lastFlipMicroseconds = 0;
 };
 extern KWindowState g_windowState;
 

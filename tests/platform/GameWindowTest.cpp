@@ -1,5 +1,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/FrameFit.h"
+#include "platform/FrameTarget.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
@@ -55,16 +56,20 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     if (IsSoftwareRenderer(vendor, renderer)) {
         EXPECT_FALSE(KGameWindow::IsHardwareAccelerated()) << renderer;
     }
-    // Without a 640x480 mode the frame is scaled to fit the desktop, centred.
+    // Without a 640x480 mode the frame is scaled to fit the desktop, centred: drawn at its
+    // own size into the target that the flip enlarges, or, where the driver cannot make one,
+    // straight into its place.
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(KGameWindow::GetWindowHandle()), &width,
                            &height);
-    const KFrameFit fit = FitFrame(width, height, 640, 480);
+    const KFrameFit fit =
+        IsDrawingIntoFrameTarget() ? KFrameFit{0, 0, 640, 480} : FitFrame(width, height, 640, 480);
+    const int bottom = IsDrawingIntoFrameTarget() ? 0 : height - fit.y - fit.height;
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[0], fit.x);
-    EXPECT_EQ(viewport[1], height - fit.y - fit.height);
+    EXPECT_EQ(viewport[1], bottom);
     EXPECT_EQ(viewport[2], fit.width);
     EXPECT_EQ(viewport[3], fit.height);
     // Input is polled, so input events are never queued.
@@ -90,6 +95,8 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     glClear(GL_COLOR_BUFFER_BIT);
     KGameWindow::FlipFrame(true);
     EXPECT_TRUE(KGameWindow::IsQuitRequested());
+    // The window's end was only pretended: a window made later is a live one.
+    g_windowState.windowGone = false;
 }
 
 TEST(MessageBoxes, RecordedWithTheirTitleAndEchoedToStandardError) {

@@ -95,9 +95,9 @@ int main() {
     arrow.LoadPicture(MakeDataPath("data\\gfx\\arrow.tga"), true, false, true);
     std::printf("%d frames, minimum frame time %u ms, %s\n", kFrames, g_minFrameTime,
                 KGameWindow::IsHardwareAccelerated() ? "hardware OpenGL" : "software OpenGL");
-    Print("sleep, then spin 2 ms", Run(stars, arrow));
-    SetSleeper(NoSleep);
+    Print("deadline sleep", Run(stars, arrow));
+    SetDeadlineSleeper(NoSleep);
     Print("spin only", Run(stars, arrow));
-    SetSleeper(nullptr);
+    SetDeadlineSleeper(nullptr);
     return 0;
 }
