@@ -5,12 +5,12 @@
 #include "platform/FrameTarget.h"
 #include "platform/Input.h"
 #include "platform/Paths.h"
+#include "platform/SoftwareRenderer.h"
 #include "platform/WindowState.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <cctype>
 #include <cstring>
 #include <initializer_list>
 
@@ -30,6 +30,7 @@ bool StartVideo() {
     // The mouse is polled; a pointer grab held from a press would keep every click away from
     // a message box that the press brought up.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+    CapSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -139,32 +140,7 @@ void ReadExtensionFlags() {
     g_windowState.swapControl = SDL_GL_SetSwapInterval(1) == 0;
 }
 
-void CopyLowerCase(const char* text, char* buffer, size_t size) {
-    size_t i = 0;
-    for (; text != nullptr && text[i] != '\0' && i + 1 < size; ++i) {
-        buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    }
-    buffer[i] = '\0';
-}
-
 } // namespace
-
-bool IsSoftwareRenderer(const char* vendor, const char* renderer) {
-    static char vendorLower[2048];
-    static char rendererLower[2048];
-    CopyLowerCase(vendor, vendorLower, sizeof vendorLower);
-    CopyLowerCase(renderer, rendererLower, sizeof rendererLower);
-    if (std::strstr(vendorLower, "microsoft corporation") != nullptr) {
-        return true;
-    }
-    for (const char* name :
-         {"gdi generic", "llvmpipe", "softpipe", "swrast", "software rasterizer"}) {
-        if (std::strstr(rendererLower, name) != nullptr) {
-            return true;
-        }
-    }
-    return false;
-}
 
 KGameWindow::KGameWindow() {
     g_windowState.quitRequested = false;
@@ -230,7 +206,9 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     IgnoreInputEvents();
     WatchWindowDestruction(window);
     InitInput(window);
-    if (!CreateGLContext()) {
+    const bool hasContext = CreateGLContext();
+    EndSoftwareRendererThreadCap();
+    if (!hasContext) {
         return false;
     }
     ReadExtensionFlags();

@@ -40,6 +40,3 @@ void PumpMessages();
 
 // The minimum frame time in milliseconds (14); 0 turns the hold and the swap interval off.
 extern uint32_t g_minFrameTime;
-
-// True when the OpenGL vendor or renderer string names a software renderer (any case).
-bool IsSoftwareRenderer(const char* vendor, const char* renderer);

@@ -4,12 +4,16 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
+#include "platform/SoftwareRenderer.h"
 #include "platform/WindowState.h"
 #include "tests/support/TestSupport.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -33,20 +37,65 @@ TEST(SoftwareRenderer, NamedByVendorOrRendererInAnyCase) {
         {"NVIDIA Corporation", "NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
         // Only the vendor names the system's software renderer; a card named after it is not.
         {"Mesa", "microsoft corporation", false},
+        {"Mesa", "llvmpip", false},
+        {"Mesa", "softpipe", true},
+        {"Mesa", "", false},
+        {"", "", false},
         {nullptr, nullptr, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsSoftwareRenderer(c.vendor, c.renderer), c.software)
             << (c.vendor ? c.vendor : "null") << " / " << (c.renderer ? c.renderer : "null");
     }
+    // However long the strings, the whole of them is read.
+    const std::string longName = std::string(5000, 'x') + "LLVMpipe";
+    EXPECT_TRUE(IsSoftwareRenderer("Mesa", longName.c_str()));
+    EXPECT_TRUE(IsSoftwareRenderer((std::string(5000, ' ') + "Microsoft Corporation").c_str(), ""));
+}
+
+// Mesa's software renderer gets few rasterizer threads unless the user chose how many, and
+// the cap leaves the environment again once the driver has read it.
+TEST(SoftwareRenderer, ThreadsCappedUnlessTheUserChose) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    const std::string saved = before != nullptr ? before : "";
+    struct Case {
+        const char* chosen; // null: not set
+        const char* capped;
+    };
+    const Case cases[] = {{nullptr, "2"}, {"8", "8"}, {"1", "1"}, {"", ""}};
+    for (const Case& c : cases) {
+        const char* name = c.chosen != nullptr ? c.chosen : "not set";
+        if (c.chosen != nullptr) {
+            setenv("LP_NUM_THREADS", c.chosen, 1);
+        } else {
+            unsetenv("LP_NUM_THREADS");
+        }
+        CapSoftwareRendererThreads();
+        const char* capped = std::getenv("LP_NUM_THREADS");
+        ASSERT_NE(capped, nullptr) << name;
+        EXPECT_STREQ(capped, c.capped) << name;
+        EndSoftwareRendererThreadCap();
+        const char* after = std::getenv("LP_NUM_THREADS");
+        EXPECT_EQ(after != nullptr, c.chosen != nullptr) << name;
+        if (after != nullptr && c.chosen != nullptr) {
+            EXPECT_STREQ(after, c.chosen);
+        }
+    }
+    if (before != nullptr) {
+        setenv("LP_NUM_THREADS", saved.c_str(), 1);
+    } else {
+        unsetenv("LP_NUM_THREADS");
+    }
 }
 
 // The whole creation on SDL's offscreen driver: no display, a real Mesa context.
 TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     InstallRecorders();
+    const bool userChoseThreads = std::getenv("LP_NUM_THREADS") != nullptr;
     KGameWindow window;
     ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, false, "Pikabo"));
     EXPECT_TRUE(RecordedMessages().empty());
+    EXPECT_EQ(std::getenv("LP_NUM_THREADS") != nullptr, userChoseThreads);
     ASSERT_NE(KGameWindow::GetWindowHandle(), nullptr);
     EXPECT_STREQ(SDL_GetWindowTitle(static_cast<SDL_Window*>(KGameWindow::GetWindowHandle())),
                  "Pikabo");
