@@ -30,7 +30,6 @@ bool StartVideo() {
     // The mouse is polled; a pointer grab held from a press would keep every click away from
     // a message box that the press brought up.
     SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    CapSoftwareRendererThreads();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
@@ -185,6 +184,7 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
         windowHeight = desktop.h;
         flags |= SDL_WINDOW_BORDERLESS;
     }
+    CapSoftwareRendererThreads(windowWidth, windowHeight, width, height);
     const KWindowResult made = MakeWindow(title, windowWidth, windowHeight, flags, bitsPerPixel);
     if (made == KWindowResult::kNoWindow) {
         return false;

@@ -1,14 +1,22 @@
 #include "platform/SoftwareRenderer.h"
 
+#include "platform/FrameTarget.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 
 namespace {
 
-// llvmpipe starts one rasterizer thread per core. The 640x480 frame keeps only a few of
-// them busy; the others wake up and wait every frame, at the cost of a core's share for
-// nothing.
-constexpr const char* kRasterizerThreads = "2";
+// llvmpipe starts one rasterizer thread per core. The 640x480 frame keeps one of them busy
+// for a part of each frame; the others would only wake up and wait, every frame. A frame
+// enlarged onto a larger window costs about 8 ns of a core per pixel of its place there,
+// so each further million pixels gets a thread of its own, and the enlarged frame is done
+// well within the frame time.
+constexpr int kPixelsPerThread = 1000000;
 constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
 
 // Whether the cap in the environment is the game's own (and not the user's choice).
@@ -51,10 +59,26 @@ bool IsSoftwareRenderer(const char* vendor, const char* renderer) {
     return false;
 }
 
-void CapSoftwareRendererThreads() {
-    if (std::getenv(kThreadsVariable) == nullptr) {
-        g_capped = setenv(kThreadsVariable, kRasterizerThreads, 0) == 0;
+int RasterizerThreadsFor(int windowWidth, int windowHeight, int frameWidth, int frameHeight,
+                         int cores) {
+    int threads = 1;
+    if (WantsFrameTarget(windowWidth, windowHeight, frameWidth, frameHeight)) {
+        const KFrameFit fit = FitFrame(windowWidth, windowHeight, frameWidth, frameHeight);
+        threads += static_cast<int>(int64_t(fit.width) * fit.height / kPixelsPerThread);
     }
+    return std::max(1, std::min(threads, cores));
+}
+
+void CapSoftwareRendererThreads(int windowWidth, int windowHeight, int frameWidth,
+                                int frameHeight) {
+    if (std::getenv(kThreadsVariable) != nullptr) {
+        return;
+    }
+    const int threads =
+        RasterizerThreadsFor(windowWidth, windowHeight, frameWidth, frameHeight, SDL_GetCPUCount());
+    char text[16];
+    SDL_snprintf(text, sizeof text, "%d", threads);
+    g_capped = setenv(kThreadsVariable, text, 0) == 0;
 }
 
 void EndSoftwareRendererThreadCap() {

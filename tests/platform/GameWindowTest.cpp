@@ -53,16 +53,38 @@ TEST(SoftwareRenderer, NamedByVendorOrRendererInAnyCase) {
     EXPECT_TRUE(IsSoftwareRenderer((std::string(5000, ' ') + "Microsoft Corporation").c_str(), ""));
 }
 
-// Mesa's software renderer gets few rasterizer threads unless the user chose how many, and
-// the cap leaves the environment again once the driver has read it.
+// One rasterizer thread for the frame at its own size, one more per million pixels of the
+// frame's enlarged place, never more than the cores.
+TEST(SoftwareRenderer, ThreadsFollowTheEnlargedFramesSize) {
+    struct Case {
+        int width;
+        int height;
+        int cores;
+        int threads;
+    };
+    const Case cases[] = {
+        {640, 480, 16, 1},    {1280, 480, 16, 1},  {320, 240, 16, 1},   {800, 600, 16, 1},
+        {1280, 1024, 16, 2},  {1920, 1080, 16, 2}, {2560, 1440, 16, 3}, {3840, 2160, 16, 7},
+        {7680, 4320, 16, 16}, {3840, 2160, 4, 4},  {640, 480, 1, 1},    {3840, 2160, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RasterizerThreadsFor(c.width, c.height, 640, 480, c.cores), c.threads)
+            << c.width << "x" << c.height << " on " << c.cores << " cores";
+    }
+}
+
+// The cap is set only where the user chose nothing, and leaves the environment again once
+// the driver has read it.
 TEST(SoftwareRenderer, ThreadsCappedUnlessTheUserChose) {
     const char* before = std::getenv("LP_NUM_THREADS");
     const std::string saved = before != nullptr ? before : "";
+    const std::string forThisMachine =
+        std::to_string(RasterizerThreadsFor(3840, 2160, 640, 480, SDL_GetCPUCount()));
     struct Case {
         const char* chosen; // null: not set
         const char* capped;
     };
-    const Case cases[] = {{nullptr, "2"}, {"8", "8"}, {"1", "1"}, {"", ""}};
+    const Case cases[] = {{nullptr, forThisMachine.c_str()}, {"8", "8"}, {"1", "1"}, {"", ""}};
     for (const Case& c : cases) {
         const char* name = c.chosen != nullptr ? c.chosen : "not set";
         if (c.chosen != nullptr) {
@@ -70,7 +92,7 @@ TEST(SoftwareRenderer, ThreadsCappedUnlessTheUserChose) {
         } else {
             unsetenv("LP_NUM_THREADS");
         }
-        CapSoftwareRendererThreads();
+        CapSoftwareRendererThreads(3840, 2160, 640, 480);
         const char* capped = std::getenv("LP_NUM_THREADS");
         ASSERT_NE(capped, nullptr) << name;
         EXPECT_STREQ(capped, c.capped) << name;
