@@ -13,10 +13,11 @@ constexpr uint32_t kMaxSpin = 200;
 // default); the hold's thread asks for little.
 constexpr unsigned long kTimerSlackNanoseconds = 1000;
 
-// How late wake-ups usually come: their median, followed by moving up 1 us after a later
-// wake-up and down 1 us after an earlier one. A rare very late wake-up (the machine busy)
-// moves it as little as any other, so the spin covers the usual overshoot, and the odd late
-// frame ends a little late instead of every frame spinning long.
+// How late wake-ups usually come: the lateness that one wake-up in four stays within,
+// followed by moving up 1 us after a later wake-up and down 3 us after an earlier one. A
+// rare very late wake-up (the machine busy) moves it as little as any other, so the spin
+// covers the overshoot that comes nearly always, and the frames whose wake-up comes later
+// end a few microseconds late instead of every frame spinning long.
 uint32_t g_spin = 0;
 
 void MakeTimerSlackSmall() {
@@ -31,8 +32,8 @@ void RecordWakeUp(uint32_t wakeAt, uint32_t woke) {
     const auto late = static_cast<int32_t>(woke - wakeAt);
     if (late > static_cast<int32_t>(g_spin)) {
         g_spin = std::min(g_spin + 1, kMaxSpin);
-    } else if (g_spin > 0) {
-        --g_spin;
+    } else {
+        g_spin -= std::min(g_spin, 3u);
     }
 }
 

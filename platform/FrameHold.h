@@ -11,7 +11,8 @@
 uint32_t HoldFrame(uint32_t lastEnd, uint32_t minimum);
 
 // How early the hold now wakes before its deadline to spin the rest, in microseconds: how
-// late wake-ups usually come (their median lately), at most 200. For tests and benchmarks.
+// late nearly every wake-up comes (the lower quartile lately), at most 200. For tests and
+// benchmarks.
 uint32_t GetFrameHoldSpin();
 // Forgets the wake-up lateness measured so far (tests).
 void ResetFrameHold();

@@ -156,7 +156,7 @@ void DrawScaledFrame() {
     glDisable(GL_TEXTURE_RECTANGLE);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, g_target.texture);
-    glColor4f(1, 1, 1, 1);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glBegin(GL_QUADS);
     glTexCoord2f(0, 0);
     glVertex2i(-1, -1);
@@ -202,10 +202,14 @@ void PresentFrameTarget() {
         return;
     }
     // Whatever state the scenes left stays theirs.
-    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT | GL_TEXTURE_BIT |
-                 GL_VIEWPORT_BIT | GL_SCISSOR_BIT | GL_TRANSFORM_BIT);
+    glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_TEXTURE_BIT | GL_VIEWPORT_BIT |
+                 GL_SCISSOR_BIT | GL_TRANSFORM_BIT);
     g_target.calls.bindFramebuffer(GL_FRAMEBUFFER, 0);
-    ClearFrameBars(g_target.drawableWidth, g_target.drawableHeight, g_target.fit);
+    // The bars are cleared with the rest: a software renderer clears a whole buffer faster
+    // than two strips of it, which it paints like any drawing.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
     SetViewportToFit(g_target.drawableHeight, g_target.fit);
     DrawScaledFrame();
     glPopAttrib();

@@ -12,11 +12,11 @@
 namespace {
 
 // llvmpipe starts one rasterizer thread per core. The 640x480 frame keeps one of them busy
-// for a part of each frame; the others would only wake up and wait, every frame. A frame
-// enlarged onto a larger window costs about 8 ns of a core per pixel of its place there,
-// so each further million pixels gets a thread of its own, and the enlarged frame is done
-// well within the frame time.
-constexpr int kPixelsPerThread = 1000000;
+// for a part of each frame; the others would only wake up and wait, every frame. Enlarging
+// the frame onto a larger window costs about 8 ns of a core per pixel of its place there,
+// after the frame itself is drawn: each further half million pixels gets a thread of its
+// own, so that its share takes some 4 ms and the whole fits in a frame.
+constexpr int kPixelsPerThread = 500000;
 constexpr const char* kThreadsVariable = "LP_NUM_THREADS";
 
 // Whether the cap in the environment is the game's own (and not the user's choice).

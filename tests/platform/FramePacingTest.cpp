@@ -111,8 +111,8 @@ TEST_F(FrameHold, ZeroMinimumTurnsTheHoldOff) {
 }
 
 // The spin covers what waking up usually overshoots, and no more: none when sleeps end on
-// time, as much as they usually come late (so most frames end on the microsecond), never
-// beyond 0.2 ms however late they come.
+// time, as much as nearly all of them come late (so frames end within microseconds of the
+// deadline), never beyond 0.2 ms however late they come.
 TEST_F(FrameHold, SpinsOnlyThroughTheUsualWakeUpLateness) {
     struct Case {
         const char* name;
@@ -123,11 +123,11 @@ TEST_F(FrameHold, SpinsOnlyThroughTheUsualWakeUpLateness) {
     };
     const Case cases[] = {
         {"punctual", {0}, 0, 0, 14003},
-        {"80 us late", {80}, 79, 81, 14004},
-        {"40 or 60 us late", {40, 60}, 39, 61, 14024},
+        {"80 us late", {80}, 77, 80, 14006},
+        {"40 or 60 us late", {40, 60}, 37, 42, 14026},
         {"1 ms late", {1000}, 200, 200, 14803},
         // One wake-up in ten 3 ms late, as on a busy machine: the others decide.
-        {"now and then 3 ms late", {50, 50, 50, 50, 3000, 50, 50, 50, 50, 50}, 48, 52, 16955},
+        {"now and then 3 ms late", {50, 50, 50, 50, 3000, 50, 50, 50, 50, 50}, 47, 51, 16956},
     };
     for (const Case& c : cases) {
         ResetFrameHold();

@@ -53,8 +53,8 @@ TEST(SoftwareRenderer, NamedByVendorOrRendererInAnyCase) {
     EXPECT_TRUE(IsSoftwareRenderer((std::string(5000, ' ') + "Microsoft Corporation").c_str(), ""));
 }
 
-// One rasterizer thread for the frame at its own size, one more per million pixels of the
-// frame's enlarged place, never more than the cores.
+// One rasterizer thread for the frame at its own size, one more per half million pixels of
+// the frame's enlarged place, never more than the cores.
 TEST(SoftwareRenderer, ThreadsFollowTheEnlargedFramesSize) {
     struct Case {
         int width;
@@ -64,7 +64,7 @@ TEST(SoftwareRenderer, ThreadsFollowTheEnlargedFramesSize) {
     };
     const Case cases[] = {
         {640, 480, 16, 1},    {1280, 480, 16, 1},  {320, 240, 16, 1},   {800, 600, 16, 1},
-        {1280, 1024, 16, 2},  {1920, 1080, 16, 2}, {2560, 1440, 16, 3}, {3840, 2160, 16, 7},
+        {1280, 1024, 16, 3},  {1920, 1080, 16, 4}, {2560, 1440, 16, 6}, {3840, 2160, 16, 13},
         {7680, 4320, 16, 16}, {3840, 2160, 4, 4},  {640, 480, 1, 1},    {3840, 2160, 0, 1},
     };
     for (const Case& c : cases) {
