@@ -154,6 +154,7 @@ class ScaledFrame : public ::testing::TestWithParam<std::pair<int, int>> {
         context = SDL_GL_CreateContext(window);
         ASSERT_NE(context, nullptr);
         SDL_GL_MakeCurrent(window, context);
+        KeepLoadedLibraries();
         KGraphic::SetScreenSize(640, 480, 16);
     }
     void TearDown() override {

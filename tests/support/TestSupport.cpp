@@ -14,6 +14,19 @@
 
 namespace {
 
+std::vector<KRecordedMessage> g_recordedMessages;
+std::vector<KRecordedDocument> g_recordedDocuments;
+
+void RecordMessage(const char* title, const char* text) {
+    g_recordedMessages.push_back({title ? title : "", text ? text : ""});
+}
+
+void RecordDocument(const char* path, bool maximized) {
+    g_recordedDocuments.push_back({path ? path : "", maximized});
+}
+
+} // namespace
+
 // The OpenGL driver is loaded when the context is made and unloaded when the video
 // subsystem quits. The allocations it never frees would then show up in leak reports as
 // coming from an unknown module, out of reach of the suppressions, so every library
@@ -31,19 +44,6 @@ void KeepLoadedLibraries() {
         },
         nullptr);
 }
-
-std::vector<KRecordedMessage> g_recordedMessages;
-std::vector<KRecordedDocument> g_recordedDocuments;
-
-void RecordMessage(const char* title, const char* text) {
-    g_recordedMessages.push_back({title ? title : "", text ? text : ""});
-}
-
-void RecordDocument(const char* path, bool maximized) {
-    g_recordedDocuments.push_back({path ? path : "", maximized});
-}
-
-} // namespace
 
 void InstallRecorders() {
     g_recordedMessages.clear();

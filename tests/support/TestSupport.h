@@ -19,6 +19,10 @@ void InstallRecorders();
 std::vector<KRecordedMessage>& RecordedMessages();
 std::vector<KRecordedDocument>& RecordedDocuments();
 
+// Keeps every library loaded now, the OpenGL driver among them, until the process ends; for
+// a test that makes its own context. Call it once the context is made.
+void KeepLoadedLibraries();
+
 // An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
 // recorded for KGraphic, so pictures load and draw without a display.
 class KOffscreenGl {
