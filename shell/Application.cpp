@@ -58,12 +58,7 @@ bool StartUp() {
 // Every pass runs whole: the quit flag is tested after the flip.
 void RunMainLoop() {
     do {
-        if (g_frameRoutine != nullptr) {
-            g_frameRoutine();
-        }
-        KGraphic::ResetView();
-        DrawPointer();
-        KGameWindow::FlipFrame(true);
+        RunFramePass();
     } while (!KGameWindow::IsQuitRequested());
 }
 
@@ -79,6 +74,15 @@ void ShutDown() {
 }
 
 } // namespace
+
+void RunFramePass() {
+    if (g_frameRoutine != nullptr) {
+        g_frameRoutine();
+    }
+    KGraphic::ResetView();
+    DrawPointer();
+    KGameWindow::FlipFrame(true);
+}
 
 int RunPikabo() {
     if (!StartUp()) {

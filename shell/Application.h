@@ -2,3 +2,6 @@
 #pragma once
 
 int RunPikabo();
+
+// One pass of the main loop: the active scene's frame, the pointer, the flip.
+void RunFramePass();
