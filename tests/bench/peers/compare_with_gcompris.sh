@@ -19,14 +19,16 @@
 # Pikabo's launch counts only its own work, not a person's reactions: process start to its
 # start-up dialog painted, plus Return on the dialog to the missing-driver page drawn (Xvfb's
 # OpenGL is a software renderer, so the page always comes; the window's first frame, black,
-# comes before it and is shown apart), plus the click on the page to the menu's first frame. A game's first frame is told by the loop's order: the frame in which
+# comes before it and is shown apart), plus the click on the page to the menu's first frame.
+# A game's first frame is told by the loop's order: the frame in which
 # the menu sees the click ends the menu and runs the game's start routine, which uploads the
 # game's pictures (the first texture upload after the click; the menu uploads none while it
 # runs), and is shown without drawing anything new; the game draws the next one.
 #
 # Usage: tests/bench/peers/compare_with_gcompris.sh BUILD/pikabo
 # Environment: RUNS (5), BENCH_SCREEN (640x480x24), GCOMPRIS (/usr/games/gcompris-qt),
-#              BENCH_ARTIFACTS (a fresh folder under /tmp; keeps the logs and the menu screens).
+#              BENCH_ARTIFACTS (a fresh folder under /tmp; keeps the logs, the menu screens and
+#              Pikabo's memory by mapping in the menu and after the games).
 set -euo pipefail
 
 PIKABO=$(realpath "${1:?usage: compare_with_gcompris.sh path/to/pikabo}")
@@ -94,8 +96,8 @@ launch() {
 # Prints "START END" of the Nth line (1 unless told) of kind $1 that starts after $2; empty
 # when there is none yet.
 nth_after() {
-    awk -v k="$1" -v t="$2" -v n="${3:-1}" '$3 == k && $1 > t && ++seen == n { print $1, $2; exit }' \
-        "$LOG"
+    awk -v k="$1" -v t="$2" -v n="${3:-1}" \
+        '$3 == k && $1 > t && ++seen == n { print $1, $2; exit }' "$LOG"
 }
 # Waits for that line (at most 20 s) and sets FOUND to its END.
 wait_for() {
@@ -135,6 +137,14 @@ rss_beside_renderer_mb() {
          $1 == "Rss:" { all += $2; if (soft) gl += $2 }
          END { printf "%.1f", (all - gl) / 1024 }' "/proc/$1/smaps"
 }
+# Rss and Pss of the process $1 by what is mapped (a library, [heap], anonymous), largest
+# first, in kB, into the file $2: where the memory goes.
+memory_by_mapping() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / { name = ($6 == "" ? "[anonymous]" : $6) }
+         $1 == "Rss:" { rss[name] += $2 } $1 == "Pss:" { pss[name] += $2 }
+         END { for (n in rss) printf "%8d %8d  %s\n", rss[n], pss[n], n }' "/proc/$1/smaps" |
+        sort -rn >"$2"
+}
 cpu_ticks() { awk '{ sub(/.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 
 # Sets RSS, PSS and MEMORY_SPLIT for the process $1.
@@ -153,7 +163,8 @@ measure_memory() {
 measure_idle() {
     local pid=$1 menu_at=$2 rest t0 c0 t1 c1
     act now
-    rest=$(awk -v m="$menu_at" -v n="$STAMPED" 'BEGIN { r = (m - n) / 1e6 + 5; print (r > 0 ? r : 0) }')
+    rest=$(awk -v m="$menu_at" -v n="$STAMPED" \
+        'BEGIN { r = (m - n) / 1e6 + 5; print (r > 0 ? r : 0) }')
     sleep "$rest"
     measure_memory "$pid"
     act now
@@ -263,6 +274,7 @@ run_pikabo() {
     read -r AT_RETURN_MEDIAN AT_RETURN_P99 <<<"$(swap_intervals sdl "$from" "$to" 2)"
     import -window root "$WORK/pikabo-menu-$tag.png"
     local rss=$RSS pss=$PSS split=$MEMORY_SPLIT
+    memory_by_mapping "$pid" "$WORK/pikabo-$tag-memory-menu.txt"
 
     SCENES=()
     local game
@@ -271,6 +283,7 @@ run_pikabo() {
         SCENES+=("$game $SCENE $LOADING")
     done
     measure_memory "$pid"
+    memory_by_mapping "$pid" "$WORK/pikabo-$tag-memory-after-games.txt"
     RSS_AFTER=$RSS PSS_AFTER=$PSS SPLIT_AFTER=$MEMORY_SPLIT
     RSS=$rss PSS=$pss MEMORY_SPLIT=$split
     stop_program "$pid"
@@ -307,12 +320,13 @@ declare -A P G SCENE_MS LOAD_MS
 add() { local -n table=$1; table[$2]="${table[$2]:-} $3"; }
 for run in $(seq "$RUNS"); do
     run_pikabo "$run"
-    for f in LAUNCH PART_DIALOG PART_FIRST PART_PAGE PART_MENU RSS PSS CPU AT_CALL_MEDIAN AT_CALL_P99 \
-        AT_RETURN_MEDIAN AT_RETURN_P99 RSS_AFTER PSS_AFTER; do
+    for f in LAUNCH PART_DIALOG PART_FIRST PART_PAGE PART_MENU RSS PSS CPU AT_CALL_MEDIAN \
+        AT_CALL_P99 AT_RETURN_MEDIAN AT_RETURN_P99 RSS_AFTER PSS_AFTER; do
         add P "$f" "${!f}"
     done
     echo "run $run pikabo:   launch $LAUNCH ms (dialog $PART_DIALOG + page $PART_PAGE +" \
-        "menu $PART_MENU; Return to the window's first frame $PART_FIRST), rss $RSS MB, pss $PSS MB ($MEMORY_SPLIT), idle cpu $CPU %"
+        "menu $PART_MENU; Return to the window's first frame $PART_FIRST), rss $RSS MB," \
+        "pss $PSS MB ($MEMORY_SPLIT), idle cpu $CPU %"
     echo "                   menu frames at the swap's call: median $AT_CALL_MEDIAN ms, p99" \
         "$AT_CALL_P99 ms; at its return: median $AT_RETURN_MEDIAN ms, p99 $AT_RETURN_P99 ms"
     line="                   click to the game's first frame (loading frame):"
@@ -337,16 +351,17 @@ gm() { # shellcheck disable=SC2086
     median ${G[$1]}; }
 echo
 row "median of $RUNS" pikabo gcompris "pikabo/gcompris"
-row "start to first menu frame (ms)" "$(pm LAUNCH)" "$(gm LAUNCH)" "$(ratio "$(pm LAUNCH)" "$(gm LAUNCH)")"
+both() { row "$1" "$(pm "$2")" "$(gm "$2")" "$(ratio "$(pm "$2")" "$(gm "$2")")"; }
+both "start to first menu frame (ms)" LAUNCH
 row "  start to dialog painted (ms)" "$(pm PART_DIALOG)" "" ""
 row "  Return on the dialog to first frame" "$(pm PART_FIRST)" "" ""
 row "  Return on the dialog to page drawn" "$(pm PART_PAGE)" "" ""
 row "  driver-page click to menu frame" "$(pm PART_MENU)" "" ""
-row "menu RSS (MB)" "$(pm RSS)" "$(gm RSS)" "$(ratio "$(pm RSS)" "$(gm RSS)")"
-row "menu PSS (MB)" "$(pm PSS)" "$(gm PSS)" "$(ratio "$(pm PSS)" "$(gm PSS)")"
+both "menu RSS (MB)" RSS
+both "menu PSS (MB)" PSS
 row "menu RSS after the six games (MB)" "$(pm RSS_AFTER)" "" ""
 row "menu PSS after the six games (MB)" "$(pm PSS_AFTER)" "" ""
-row "idle menu CPU (% of one core)" "$(pm CPU)" "$(gm CPU)" "$(ratio "$(pm CPU)" "$(gm CPU)")"
+both "idle menu CPU (% of one core)" CPU
 row "menu frame at swap call, median (ms)" "$(pm AT_CALL_MEDIAN)" "" ""
 row "menu frame at swap call, p99 (ms)" "$(pm AT_CALL_P99)" "" ""
 row "menu frame at swap return, median (ms)" "$(pm AT_RETURN_MEDIAN)" "" ""

@@ -13,7 +13,8 @@ BENCH=$(realpath "${1:?usage: scene_change_pulseaudio.sh path/to/bench_scene_cha
 ROUNDS=${2:-5}
 SCREEN=${BENCH_SCREEN:-640x480x24}
 WORK=${BENCH_ARTIFACTS:-$(mktemp -d /tmp/pikabo-pulse.XXXXXX)}
-command -v pulseaudio >/dev/null || { echo "no pulseaudio: bash tools/install-deps.sh test" >&2; exit 1; }
+command -v pulseaudio >/dev/null ||
+    { echo "no pulseaudio: bash tools/install-deps.sh test" >&2; exit 1; }
 
 PIDS=()
 cleanup() {
