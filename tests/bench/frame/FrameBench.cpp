@@ -6,15 +6,13 @@
 // software renderer's threads included) and the main thread's. Once with the frame hold as it
 // is, once with its sleep replaced by a spin.
 //
-// The swap is timed through the linker's --wrap of SDL_GL_SwapWindow (see CMakeLists.txt): the
+// The swap is timed through the linker's --wrap of SDL_GL_SwapWindow (tests/bench/support): the
 // game's code is unchanged.
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "shell/Application.h"
 #include "tests/bench/support/BenchGame.h"
-
-#include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,9 +22,6 @@
 namespace {
 
 constexpr int kFrames = 600;
-
-std::vector<double> g_swapCalls;
-std::vector<double> g_swapReturns;
 
 double Seconds(clockid_t clock) {
     timespec t{};
@@ -55,8 +50,7 @@ KIntervals Intervals(const std::vector<double>& stamps) {
 }
 
 void Run(const char* name) {
-    g_swapCalls.clear();
-    g_swapReturns.clear();
+    ClearBenchSwaps();
     const double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double threadStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double wallStart = Seconds(CLOCK_MONOTONIC);
@@ -66,8 +60,8 @@ void Run(const char* name) {
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
-    const KIntervals atCall = Intervals(g_swapCalls);
-    const KIntervals atReturn = Intervals(g_swapReturns);
+    const KIntervals atCall = Intervals(GetBenchSwapCalls());
+    const KIntervals atReturn = Intervals(GetBenchSwapReturns());
     std::printf("%-22s at the swap's call: median %6.3f p99 %6.3f max %6.3f ms; at its return: "
                 "median %6.3f p99 %6.3f max %6.3f ms; CPU %6.3f ms/frame, %5.1f %% of one core "
                 "(main thread %5.1f %%)\n",
@@ -76,15 +70,6 @@ void Run(const char* name) {
 }
 
 } // namespace
-
-extern "C" {
-void __real_SDL_GL_SwapWindow(SDL_Window* window);
-void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
-    g_swapCalls.push_back(BenchMicroseconds());
-    __real_SDL_GL_SwapWindow(window);
-    g_swapReturns.push_back(BenchMicroseconds());
-}
-}
 
 int main() {
     KGameWindow window;

@@ -8,7 +8,7 @@
 // audio (SDL_QuitSubSystem), giving the heap back
 // (malloc_trim), the rest of the start routine and everything else (the scene's end, drawing,
 // the swap, the frame hold). Each change is made ROUNDS times (5) and the medians are printed,
-// with the worst round beside them.
+// with the worst round beside them, and the menu's memory after each round.
 //
 // The times come from the linker's --wrap of those functions (see CMakeLists.txt), so the
 // game's code is measured unchanged. Run it against a real sound server:
@@ -24,10 +24,12 @@
 #include "tests/bench/support/BenchGame.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -47,7 +49,6 @@ struct KPartClock {
     double since = 0;
 };
 KPartClock g_clock;
-std::vector<double> g_swapCalls;
 
 void Charge(double now) {
     if (!g_clock.open.empty()) {
@@ -80,7 +81,8 @@ KPass RunPass() {
     g_clock = KPartClock{};
     RunFramePass();
     KPass pass;
-    pass.swapCall = g_swapCalls.empty() ? 0 : g_swapCalls.back();
+    const std::vector<double>& swaps = GetBenchSwapCalls();
+    pass.swapCall = swaps.empty() ? 0 : swaps.back();
     std::copy(std::begin(g_clock.spent), std::end(g_clock.spent), pass.spent);
     return pass;
 }
@@ -122,6 +124,33 @@ constexpr KItem kItems[] = {{"slide", 375, 80},   {"music", 528, 80},   {"memory
 constexpr int kMenuFrames = 40;
 constexpr int kGameFrames = 70;
 
+// A field of /proc/self/status (VmRSS, RssAnon), in MB.
+double StatusMegabytes(const char* field) {
+    FILE* status = std::fopen("/proc/self/status", "r");
+    char line[256];
+    double kilobytes = 0;
+    const size_t length = std::strlen(field);
+    while (status != nullptr && std::fgets(line, sizeof line, status) != nullptr) {
+        if (std::strncmp(line, field, length) == 0 && line[length] == ':') {
+            kilobytes = std::atof(line + length + 1);
+        }
+    }
+    if (status != nullptr) {
+        std::fclose(status);
+    }
+    return kilobytes / 1024;
+}
+
+// What the menu holds after each round: whether memory keeps growing (fragmentation, a leak)
+// or settles (caches filled once); the allocator's bytes in use tell the two apart.
+void PrintMemory(const char* when) {
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("%-18s VmRSS %6.1f MB, RssAnon %6.1f MB, heap in use %6.1f MB of %6.1f MB "
+                "(mallinfo2; mmapped blocks %5.1f MB)\n",
+                when, StatusMegabytes("VmRSS"), StatusMegabytes("RssAnon"),
+                heap.uordblks / 1048576.0, heap.arena / 1048576.0, heap.hblkhd / 1048576.0);
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -158,13 +187,6 @@ void Print(const std::string& name, const std::vector<KChange>& rounds) {
 } // namespace
 
 extern "C" {
-// The swap, for the intervals.
-void __real_SDL_GL_SwapWindow(SDL_Window* window);
-void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
-    g_swapCalls.push_back(BenchMicroseconds());
-    __real_SDL_GL_SwapWindow(window);
-}
-
 // Picture and sound loading.
 bool __real__ZN8KGraphic11LoadPictureEPKcbbb(KGraphic*, const char*, bool, bool, bool);
 bool __wrap__ZN8KGraphic11LoadPictureEPKcbbb(KGraphic* picture, const char* path, bool a, bool b,
@@ -274,6 +296,7 @@ int main(int argc, char** argv) {
         input.keys[kKeyEscape] = false;
     };
     run(kMenuFrames);
+    PrintMemory("menu, at first");
     for (int round = 0; round < rounds; ++round) {
         for (const KItem& item : kItems) {
             input.mouseX = item.x;
@@ -288,6 +311,8 @@ int main(int argc, char** argv) {
             change(std::string(item.game) + " -> menu");
             run(kMenuFrames);
         }
+        const std::string when = "after round " + std::to_string(round + 1);
+        PrintMemory(when.c_str());
     }
     SetScriptedInput(nullptr);
     for (const auto& [name, at] : marks) {

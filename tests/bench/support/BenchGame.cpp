@@ -7,10 +7,15 @@
 #include "scenes/menu/MainMenu.h"
 #include "shell/Pointer.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <ctime>
 
 namespace {
+
+std::vector<double> g_swapCalls;
+std::vector<double> g_swapReturns;
 
 void PrintMessage(const char* title, const char* text) {
     std::fprintf(stderr, "%s: %s\n", title, text);
@@ -42,4 +47,26 @@ double BenchMicroseconds() {
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
+
+const std::vector<double>& GetBenchSwapCalls() {
+    return g_swapCalls;
+}
+
+const std::vector<double>& GetBenchSwapReturns() {
+    return g_swapReturns;
+}
+
+void ClearBenchSwaps() {
+    g_swapCalls.clear();
+    g_swapReturns.clear();
+}
+
+extern "C" {
+void __real_SDL_GL_SwapWindow(SDL_Window* window);
+void __wrap_SDL_GL_SwapWindow(SDL_Window* window) {
+    g_swapCalls.push_back(BenchMicroseconds());
+    __real_SDL_GL_SwapWindow(window);
+    g_swapReturns.push_back(BenchMicroseconds());
+}
 }

@@ -8,5 +8,14 @@ class KGameWindow;
 // False (and a message on standard error) when the window or the pointer cannot be made.
 bool StartBenchGame(KGameWindow& window);
 
+#include <vector>
+
 // CLOCK_MONOTONIC, in microseconds.
 double BenchMicroseconds();
+
+// Every swap of the window since the last ClearBenchSwaps: the times of SDL_GL_SwapWindow's
+// call and return (BenchMicroseconds), taken by wrapping it at link time; every program that
+// links this library has the wrap.
+const std::vector<double>& GetBenchSwapCalls();
+const std::vector<double>& GetBenchSwapReturns();
+void ClearBenchSwaps();
