@@ -45,26 +45,8 @@ for tool in "$SHIM" "$STAMP"; do
 done
 [ -x "$GCOMPRIS" ] || { echo "no $GCOMPRIS: apt-get install gcompris-qt libqt5svg5" >&2; exit 1; }
 
-PIDS=()
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-# One Xvfb for both, on a display number it picks itself.
-start_display() {
-    local fifo n
-    fifo=$(mktemp -u)
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$SCREEN" -br -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-    PIDS+=($!)
-    read -r -t 20 n <"$fifo" || true
-    rm -f "$fifo"
-    [ -n "$n" ] || { echo "no Xvfb display could be started" >&2; return 1; }
-    export DISPLAY=":$n"
-}
+# shellcheck source=../bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../bench_lib.sh"
 
 # The same quiet environment for both: no accessibility bus, no sound server, a scratch HOME.
 # Pikabo plays to SDL's dummy audio driver; GCompris runs with --mute and without a PulseAudio
@@ -86,7 +68,7 @@ act() {
 launch() {
     BENCH_SWAP_LOG=$LOG LD_PRELOAD=$SHIM "$STAMP" "$LOG" exec "$@" >"${LOG%.log}.out" 2>&1 &
     PID=$!
-    PIDS+=("$PID")
+    BENCH_PIDS+=("$PID")
     STAMPED=
     while [ -z "$STAMPED" ]; do
         STAMPED=$(awk '$3 == "exec" { print $1; exit }' "$LOG" 2>/dev/null || true)
@@ -308,7 +290,8 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int(
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "n/a" }'; }
 row() { printf '%-40s %10s %10s %16s\n' "$@"; }
 
-start_display
+# -br gives a black root, so a program's first picture is a change from black.
+bench_start_display "$SCREEN" -br
 echo "display $DISPLAY ($SCREEN), $RUNS runs each, artifacts in $WORK"
 
 run_pikabo warmup

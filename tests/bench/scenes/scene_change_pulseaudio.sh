@@ -16,13 +16,8 @@ WORK=${BENCH_ARTIFACTS:-$(mktemp -d /tmp/pikabo-pulse.XXXXXX)}
 command -v pulseaudio >/dev/null ||
     { echo "no pulseaudio: bash tools/install-deps.sh test" >&2; exit 1; }
 
-PIDS=()
-cleanup() {
-    local pid
-    for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
+# shellcheck source=../bench_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../bench_lib.sh"
 
 export HOME=$WORK/home XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -p "$HOME" "$XDG_RUNTIME_DIR"
@@ -35,23 +30,16 @@ export PULSE_CLIENTCONFIG=$HOME/.config/pulse/client.conf
 
 pulseaudio -n --daemonize=no --exit-idle-time=-1 -L module-null-sink \
     -L "module-native-protocol-unix socket=$XDG_RUNTIME_DIR/native" >"$WORK/pulseaudio.log" 2>&1 &
-PIDS+=($!)
+BENCH_PIDS+=($!)
 export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/native
 for _ in $(seq 100); do
     pactl info >/dev/null 2>&1 && break
-    kill -0 "${PIDS[-1]}" 2>/dev/null || { cat "$WORK/pulseaudio.log" >&2; exit 1; }
+    kill -0 "${BENCH_PIDS[-1]}" 2>/dev/null || { cat "$WORK/pulseaudio.log" >&2; exit 1; }
     sleep 0.1
 done
 pactl info | grep -E '^(Server Version|Default Sink)'
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 "$SCREEN" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-PIDS+=($!)
-read -r -t 20 n <"$fifo" || true
-rm -f "$fifo"
-[ -n "${n:-}" ] || { echo "no Xvfb display could be started" >&2; exit 1; }
-export DISPLAY=":$n"
+bench_start_display "$SCREEN"
 
 SDL_AUDIODRIVER=pulseaudio "$BENCH" "$ROUNDS"
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
