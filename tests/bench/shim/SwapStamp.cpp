@@ -1,6 +1,6 @@
 // Preloaded into a program (LD_PRELOAD) to tell when each of its frames was shown: every
-// buffer swap, and every finished GTK paint, appends one line to the file that
-// BENCH_SWAP_LOG names:
+// buffer swap, every finished GTK paint and every texture upload appends one line to the file
+// that BENCH_SWAP_LOG names:
 //
 //     START_US END_US KIND
 //
@@ -8,13 +8,15 @@
 // software renderer finishes drawing inside the swap, so the frame reaches the X server near
 // END_US). KIND names the call: sdl (SDL_GL_SwapWindow), glx (glXSwapBuffers), egl
 // (eglSwapBuffers), gdk (gdk_window_end_draw_frame, a GTK window painted) or tex
-// (glTexImage2D called by the program itself: a picture loaded, which marks a scene's start in
-// a program that uploads no texture while it runs).
+// (glTexImage2D called through the program's own link to libGL: a picture loaded, which marks
+// a scene's start in a program that uploads no texture while it runs).
 //
-// SDL finds its GL functions with dlsym, so a program on SDL logs sdl lines only; a Qt or
-// GTK program logs glx or egl lines. Without BENCH_SWAP_LOG nothing is written. Each line is
-// one write() on a file opened for appending, so lines from several threads or processes
-// never mix and a killed program loses nothing.
+// SDL finds its GL functions with dlsym, so a program on SDL logs sdl lines, not glx ones; a
+// Qt program logs glx or egl lines (and no tex: Qt looks its GL functions up itself).
+//
+// Without BENCH_SWAP_LOG nothing is written. Each line is one write() on a file opened for
+// appending, so lines from several threads or processes never mix and a killed program loses
+// nothing.
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
