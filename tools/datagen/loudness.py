@@ -36,6 +36,16 @@ def measure(x):
     return lufs, peak
 
 
+def measure_file(path):
+    """(integrated loudness, true peak) of a sound file as the game decodes it."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "f32le", "-ar", str(RATE),
+                          "-"], capture_output=True, check=True).stdout
+    channels = int(subprocess.run(
+        ["ffprobe", "-v", "error", "-show_entries", "stream=channels", "-of", "csv=p=0", path],
+        capture_output=True, check=True, text=True).stdout.split()[0])
+    return measure(np.frombuffer(raw, "<f4").reshape(-1, channels))
+
+
 def limit(x, ceiling_db, block=32, release=0.02):
     """Look-ahead peak limiter, linked across channels: the gain falls over one block
     before a peak and recovers with the release time; no sample is clipped."""

@@ -30,13 +30,14 @@ import os
 import re
 
 import common
+import loudness
 
 # File -> integrated loudness in LUFS the file is mastered to.
 TARGET_LUFS = {
     "dog": -14.5, "pig": -14.5, "frog": -14.5, "cow": -14.5, "sheep": -14.5,
     "bon": -16.0, "bonslide": -17.0, "mauvais": -17.0, "gagnebloc": -18.5,
     "memorygagne": -17.0, "win": -18.0,
-    "click1": -26.0, "click2": -23.5, "beepslide": -28.0, "slide": -19.5,
+    "click1": -25.5, "click2": -23.5, "beepslide": -28.0, "slide": -19.5,
     "ingame01": -20.0, "ingame02": -15.5, "ingame03": -20.5, "musicintro": -40.0,
 }
 
@@ -89,3 +90,15 @@ def in_game_table(measured):
             lines.append("%-10s %-12s %6d %8.1f %9.1f %8s" % (scene, name, vol, measured[name],
                                                                level, rel))
     return lines
+
+
+def report():
+    """Measures every sound file of data/audio and prints the in-game table."""
+    measured = {}
+    for name in TARGET_LUFS:
+        lufs, peak = loudness.measure_file(common.data_path("audio/%s.ogg" % name))
+        measured[name] = lufs
+        if peak > loudness.CEILING_DBTP + 0.3:
+            print("  %s: true peak %.1f dBTP" % (name, peak))
+    for line in in_game_table(measured):
+        print(line)
