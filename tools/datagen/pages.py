@@ -79,15 +79,17 @@ def dialog_picture():
 
 
 def icons():
-    base = Image.new("RGBA", (512, 512), (0, 0, 0, 0))
-    card = common.rounded_rect((480, 480), 110, (255, 255, 255, 255))
-    face = common.vertical_gradient((448, 448), (255, 214, 90, 255), (255, 150, 60, 255))
-    face = common.mask_image(face, common.rounded_rect((448, 448), 96,
+    """The desktop icons, drawn at the largest size (256) with the panda at its native size,
+    and scaled down from there."""
+    base = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    card = common.rounded_rect((240, 240), 55, (255, 255, 255, 255))
+    face = common.vertical_gradient((224, 224), (255, 214, 90, 255), (255, 150, 60, 255))
+    face = common.mask_image(face, common.rounded_rect((224, 224), 48,
                                                        (255, 255, 255, 255)).getchannel("A"))
-    card = paste(card, face, 16, 16)
-    base = paste(base, card, 16, 16)
-    panda = common.emoji_fit("\U0001F43C", 330, 330, sharpen=True)
-    base = paste_center(base, panda, 256, 270)
+    card = paste(card, face, 8, 8)
+    base = paste(base, card, 8, 8)
+    panda = common.sticker(common.emoji_fit("\U0001F43C", 200, 200), border=5)
+    base = paste_center(base, panda, 128, 132)
     for size in (256, 128, 64, 48, 32):
         common.resize(base, (size, size)).save(
             os.path.join(common.ROOT, "resources", "icon-%d.png" % size), optimize=True)
