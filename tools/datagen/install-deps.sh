@@ -3,8 +3,8 @@
 # and playing Pikabo never need it).
 set -euo pipefail
 packages=(python3 python3-pil python3-numpy fonts-noto-color-emoji fonts-comic-neue
-    fluidsynth fluid-soundfont-gm musescore-general-soundfont-small vorbis-tools ffmpeg
-    tuxpaint-stamps-default openclipart-svg librsvg2-bin)
+    fluidsynth musescore-general-soundfont-small vorbis-tools ffmpeg
+    tuxpaint-stamps-default)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
