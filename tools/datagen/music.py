@@ -59,6 +59,7 @@ class Song:
         self.bpb = beats_per_bar
         self.events = []  # (tick, order, bytes)
         self.channels = {}
+        self.sections = []  # beats at which a section starts, the first at 0
 
     def instrument(self, channel, program, volume=100, pan=64, reverb=50, chorus=0):
         self.channels[channel] = program
@@ -130,6 +131,26 @@ def encode(samples, rel, quality=3, channels=2):
                        check=True)
 
 
+def level_sections(audio, starts, n, ramp=0.5):
+    """Evens out the sections of a piece: an instrument taking over the tune may sound some
+    decibels louder or softer than the one before it. Each section's level is brought to
+    the median of them all, the gain gliding over half a second at every change, and the
+    same in each of the three passes, so the loop point glides too."""
+    edges = starts + [n]
+    mid = audio[n:2 * n]
+    levels = np.array([np.sqrt(np.mean(mid[a:b] ** 2)) for a, b in zip(edges, edges[1:])])
+    gains = np.clip(np.median(levels) / levels, 10 ** (-6 / 20), 10 ** (6 / 20))
+    points, values = [], []
+    half = int(ramp * RATE / 2)
+    for p in range(-1, 4):
+        for start, g, previous in zip(starts, gains, np.roll(gains, 1)):
+            at = p * n + start
+            points += [at - half, at + half]
+            values += [previous, g]
+    curve = np.interp(np.arange(len(audio)), points, values)
+    return audio * curve[:, None]
+
+
 def render_loop(song, total_beats, name):
     seconds = total_beats * 60.0 / song.bpm
     n = int(round(seconds * RATE))
@@ -139,6 +160,8 @@ def render_loop(song, total_beats, name):
         song.write(mid, repeats=3, total_beats=total_beats)
         audio = render(mid, raw)
     audio = np.pad(audio, ((0, max(0, 3 * n - len(audio))), (0, 0)))
+    audio = level_sections(audio, [int(round(b * 60.0 / song.bpm * RATE)) for b in song.sections],
+                           n)
     # Mastered (and limited) over all three passes, measured over the middle one: the
     # limiter's gain runs on across the seam just as the music does.
     audio, limited = loudness.master(audio, mix.TARGET_LUFS[name], slice(n, 2 * n),
@@ -274,6 +297,7 @@ def section(song, plan, offset, bpb):
     """Lays out one section: plan is (bars, [(channel, tune, velocity, seed)], chords style
     and velocity, bass style and velocity, drum pattern or None). Returns the next offset."""
     bars, lines, chords, bass, drums = plan
+    song.sections.append(offset)
     for ch, tune, vel, seed in lines:
         add_line(song, ch, tune, offset, vel, seed)
     if chords:
