@@ -311,6 +311,21 @@ def section(song, plan, offset, bpb):
     return offset + bpb * len(bars)
 
 
+def arrange(song, plans, bpb, sparkles=False):
+    """Lays out the sections one after the other: plans is (melody instrument or None to
+    keep the last one, section plan) each. With sparkles, channel 3 glints on the long
+    notes of the tune wherever the section gives it nothing else to play. Returns the
+    piece's length in beats."""
+    off = 0
+    for program, plan in plans:
+        if program is not None:
+            song.program(0, off, program)
+        if sparkles and all(line[0] != 3 for line in plan[1]):
+            sparkle(song, 3, plan[1][0][1], off, 40)
+        off = section(song, plan, off, bpb)
+    return off
+
+
 def intro():
     """Main menu: bouncy and bright. A marimba tune over a walking bass and piano comes
     back on flute, xylophone and strings, between an episode in F and one in A minor."""
@@ -358,14 +373,7 @@ def intro():
         (12, (a, [(0, mel_a, 94, 19)], (1, "offbeat", 50, 53, 72), (2, "walk", 86), full)),
         (None, (tag, [(0, mel_tag, 90, 20)], (1, "offbeat", 46, 53, 72), (2, "walk", 82), full)),
     ]
-    off = 0
-    for program, plan in plans:
-        if program is not None:
-            s.program(0, off, program)
-        if all(line[0] != 3 for line in plan[1]):
-            sparkle(s, 3, plan[1][0][1], off, 40)
-        off = section(s, plan, off, 4)
-    return s, off
+    return s, arrange(s, plans, 4, sparkles=True)
 
 
 def ingame01():
@@ -402,12 +410,7 @@ def ingame01():
               (2, "two", 66), None)),
         (None, (c, [(0, mel_c, 76, 29)], (1, "arp", 56, 48, 67), (2, "two", 68), None)),
     ]
-    off = 0
-    for program, plan in plans:
-        if program is not None:
-            s.program(0, off, program)
-        off = section(s, plan, off, 4)
-    return s, off
+    return s, arrange(s, plans, 4)
 
 
 def ingame02():
@@ -447,12 +450,7 @@ def ingame02():
         (11, (b, [(0, mel_b, 80, 37)], (1, "arp", 36, 55, 74), (2, "two", 74), None)),
         (10, (c, [(0, mel_c, 84, 38)], (1, "pad", 42, 55, 74), (2, "two", 78), None)),
     ]
-    off = 0
-    for program, plan in plans:
-        if program is not None:
-            s.program(0, off, program)
-        off = section(s, plan, off, 4)
-    return s, off
+    return s, arrange(s, plans, 4)
 
 
 def ingame03():
@@ -494,12 +492,7 @@ def ingame03():
              (2, "waltz", 74), None)),
         (None, (tag, [(0, mel_tag, 78, 48)], (1, "waltz", 46, 54, 74), (2, "waltz", 72), None)),
     ]
-    off = 0
-    for program, plan in plans:
-        if program is not None:
-            s.program(0, off, program)
-        off = section(s, plan, off, 3)
-    return s, off
+    return s, arrange(s, plans, 3)
 
 
 def jingle(song, beats, name, tail=1.2):

@@ -103,7 +103,3 @@ def call(name):
     x = highpass(x - np.mean(x), corner)
     x = fade_ends(loudest_stretch(x))
     return np.pad(x, (0, max(0, int(SHORTEST * RATE) + 1 - len(x))))
-
-
-def source_path(name):
-    return STAMPS + CALLS[name][0]
