@@ -253,19 +253,19 @@ struct KUse {
 const KUse kMix[] = {
     {"slide", "bonslide", 40, 0.0},     {"slide", "beepslide", 50, -6.0},
     {"slide", "slide", 30, -9.0},       {"slide", "ingame01", 30, -9.0},
-    {"blocks", "gagnebloc", 40, 0.0},   {"blocks", "click1", 40, -7.0},
+    {"blocks", "gagnebloc", 40, 0.0},   {"blocks", "click1", 40, -8.5},
     {"blocks", "click2", 40, -5.0},     {"blocks", "ingame02", 20, -10.5},
     {"music", "dog", 70, 0.0},          {"music", "pig", 70, 0.0},
     {"music", "frog", 70, 0.0},         {"music", "cow", 70, 0.0},
     {"music", "sheep", 70, 0.0},        {"music", "bon", 70, -1.5},
-    {"music", "mauvais", 70, -2.5},     {"music", "click1", 100, -1.5},
+    {"music", "mauvais", 70, -2.5},     {"music", "click1", 100, -3.0},
     {"music", "ingame01", 30, -23.5},   {"memory", "bon", 40, 0.0},
-    {"memory", "bonslide", 40, -1.0},   {"memory", "click1", 40, -9.5},
+    {"memory", "bonslide", 40, -1.0},   {"memory", "click1", 40, -11.0},
     {"memory", "click2", 40, -7.5},     {"memory", "ingame03", 30, -10.5},
     {"taquin", "memorygagne", 40, 0.0}, {"taquin", "slide", 40, -3.0},
     {"taquin", "ingame03", 30, -9.5},   {"tictactoe", "memorygagne", 50, 0.0},
     {"tictactoe", "win", 50, -1.0},     {"tictactoe", "gagnebloc", 50, -1.5},
-    {"tictactoe", "click1", 50, -8.5},  {"tictactoe", "ingame03", 30, -14.5},
+    {"tictactoe", "click1", 50, -10.0}, {"tictactoe", "ingame03", 30, -14.5},
 };
 
 class SoundMixTable : public ::testing::Test {

@@ -15,7 +15,9 @@ the balance gives way as follows:
 
 - click1 plays at volume 100 in the music game and at 40 or 50 elsewhere. Heard at 6 dB
   under the rewards in the memory game, it would be as loud as the calls in the music
-  game; it sits 9 dB under the memory game's rewards and 1.5 dB under the calls.
+  game; it sits 3 dB under the calls (a short click sounds louder than its 400 ms
+  loudness says), 8 to 11 dB under the other games' rewards, where click2, the other
+  click of the block and memory games, stays at 5 to 8 dB under them.
 - ingame01 plays at volume 30 in both the slide game and the music game, whose rewards
   play at 40 and at 70. Under the music game's calls it is 23 dB down (the calls stand
   out clearly, the music stays a quiet background); under the slide game's win it is
@@ -37,7 +39,7 @@ TARGET_LUFS = {
     "dog": -14.5, "pig": -14.5, "frog": -14.5, "cow": -14.5, "sheep": -14.5,
     "bon": -16.0, "bonslide": -17.0, "mauvais": -17.0, "gagnebloc": -18.5,
     "memorygagne": -17.0, "win": -18.0,
-    "click1": -25.5, "click2": -23.5, "beepslide": -28.0, "slide": -19.5,
+    "click1": -27.0, "click2": -23.5, "beepslide": -28.0, "slide": -19.5,
     "ingame01": -20.0, "ingame02": -15.5, "ingame03": -20.5, "musicintro": -40.0,
 }
 
