@@ -306,20 +306,17 @@ void IgnorePressUntilReleased() {
 }
 
 bool IsKeyDown(uint8_t keyIndex) {
-    if (keyIndex >= kKeyCount) {
-        return false;
-    }
+    // An index outside the table has no scancodes, so it reads as up.
     if (g_scriptedInput) {
         return IsScriptedKeyDown(keyIndex);
     }
     int scancodes[2] = {};
     const int count = KeyScancodes(keyIndex, scancodes);
-    int stateLength = 0;
-    const Uint8* state = SDL_GetKeyboardState(&stateLength);
+    // The state has an entry for every scancode.
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (int i = 0; i < count; ++i) {
         const int code = scancodes[i];
-        if ((code < stateLength && state[code] != 0) || g_pressLatch.keyArrived[code] ||
-            g_pressLatch.keyLatched[code]) {
+        if (state[code] != 0 || g_pressLatch.keyArrived[code] || g_pressLatch.keyLatched[code]) {
             return true;
         }
     }

@@ -79,12 +79,12 @@ TEST_F(FrameHold, ZeroMinimumTurnsTheHoldOff) {
 }
 
 TEST(PreciseTime, FallsBackToNothingAndCountsMilliseconds) {
-    // The real clocks: milliseconds that never go backwards over a short run.
-    const uint32_t first = GetPreciseTime();
+    // The real clocks: microseconds and milliseconds that never go backwards over a short run.
+    const uint64_t first = GetPreciseMicroseconds();
     SleepMilliseconds(3);
-    const uint32_t second = GetPreciseTime();
-    EXPECT_GE(second - first, 3u);
-    EXPECT_LT(second - first, 1000u);
+    const uint64_t second = GetPreciseMicroseconds();
+    EXPECT_GE(second - first, 3000u);
+    EXPECT_LT(second - first, 1000000u);
     const uint32_t ticks = GetTicks();
     SleepMilliseconds(2);
     EXPECT_GE(GetTicks() - ticks, 2u);
