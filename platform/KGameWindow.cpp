@@ -171,6 +171,13 @@ KWindowShape ChooseWindowShape(int width, int height, bool windowed) {
     return shape;
 }
 
+// The driver is loaded once and kept for the rest of the run, also after the window goes:
+// SDL would unload it with the last window, and a later window (the tests make many) would
+// pay for loading it again; the driver does not give back all it took either.
+void HoldOpenGlDriver() {
+    SDL_GL_LoadLibrary(nullptr);
+}
+
 SDL_Window* CreateWindow(const char* title, int width, int height, Uint32 flags) {
     const int position = SDL_WINDOWPOS_CENTERED;
     return g_windowCreator ? g_windowCreator(title, position, position, width, height, flags)
@@ -292,7 +299,7 @@ void KGameWindow::PrepareVideo() {
         HoldBackQuitSignals();
         // Loading the driver is most of the window's cost: with the software renderer it
         // builds its code generator. Nothing is shown.
-        SDL_GL_LoadLibrary(nullptr);
+        HoldOpenGlDriver();
     }
 }
 
@@ -303,6 +310,7 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     if (!StartVideo()) {
         return false;
     }
+    HoldOpenGlDriver();
     g_windowState.frameWidth = width;
     g_windowState.frameHeight = height;
     const KWindowShape shape = ChooseWindowShape(width, height, windowed);
