@@ -7,18 +7,8 @@
 source "$(dirname "$0")/lib.sh"
 
 APP_ID=${PIKABO_APP_ID:-org.pikabo.pikabo}
-fail() {
-    echo "desktop ($PART): $*" >&2
-    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && sed 's/^/  log: /' "$ARTIFACTS/$E2E_NAME.log" >&2
-    exit 1
-}
-
-# Share in percent of a W x H screen that differs clearly between two screenshots.
-percent_different() {
-    local n
-    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
-    awk -v n="${n%% *}" -v w="$3" -v h="$4" 'BEGIN { printf "%d\n", n * 100 / (w * h) }'
-}
+fail() { e2e_fail_part "$@"; }
+percent_different() { e2e_percent_different "$@"; }
 
 current_mode() {
     xrandr | sed -n 's/^Screen 0:.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'

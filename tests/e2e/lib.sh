@@ -115,6 +115,21 @@ e2e_quit_from_menu() {
     esac
 }
 
+# Fails the test naming the part ($PART) that failed, with the game's log.
+e2e_fail_part() {
+    echo "$E2E_NAME ($PART): $*" >&2
+    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && sed 's/^/  log: /' "$ARTIFACTS/$E2E_NAME.log" >&2
+    exit 1
+}
+
+# Share in percent of a W x H screen that differs clearly between screenshots $1 and $2.
+e2e_percent_different() {
+    local n
+    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
+    # Large counts come in exponent notation.
+    awk -v n="${n%% *}" -v w="$3" -v h="$4" 'BEGIN { printf "%d\n", n * 100 / (w * h) }'
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"

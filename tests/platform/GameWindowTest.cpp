@@ -4,6 +4,7 @@
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/WindowState.h"
+#include "tests/support/RefusingWindowMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include "BuildInfo.h"
@@ -109,30 +110,17 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     EXPECT_TRUE(KGameWindow::IsQuitRequested());
 }
 
-// Window creation with its window maker replaced, so each failure can be tried headless:
-// the maker refuses the first `refusals` requests, then passes them on.
-int g_refusals = 0;
-std::vector<uint32_t> g_requests;
-
-SDL_Window* RefusingMaker(const char* title, int x, int y, int width, int height, uint32_t flags) {
-    g_requests.push_back(flags);
-    if (g_refusals > 0) {
-        --g_refusals;
-        return nullptr;
-    }
-    return SDL_CreateWindow(title, x, y, width, height, flags);
-}
-
+// Window creation with its window maker replaced, so each failure can be tried headless.
 class WindowCreation : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallRecorders();
-        g_requests.clear();
-        SetWindowCreator(RefusingMaker);
+        g_windowRefusals = {};
+        SetWindowCreator(RefusingWindowMaker);
     }
     void TearDown() override {
         SetWindowCreator(nullptr);
-        g_refusals = 0;
+        g_windowRefusals = {};
         // The windows' own notices (shown, hidden, focus) are nobody's business afterwards.
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
@@ -160,8 +148,8 @@ TEST_F(WindowCreation, AcceleratedFormatFirstThenAnyThenTheTwoMessages) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InstallRecorders();
-        g_requests.clear();
-        g_refusals = c.refusals;
+        g_windowRefusals = {};
+        g_windowRefusals.count = c.refusals;
         bool created = false;
         {
             KGameWindow window;
@@ -180,11 +168,11 @@ TEST_F(WindowCreation, AcceleratedFormatFirstThenAnyThenTheTwoMessages) {
         }
         EXPECT_EQ(messages, c.messages);
         // The OpenGL window is asked for twice at most; the last try is a plain window.
-        ASSERT_FALSE(g_requests.empty());
-        EXPECT_NE(g_requests.front() & SDL_WINDOW_OPENGL, 0u);
+        ASSERT_FALSE(g_windowRefusals.requests.empty());
+        EXPECT_NE(g_windowRefusals.requests.front() & SDL_WINDOW_OPENGL, 0u);
         if (c.refusals >= 2) {
-            EXPECT_EQ(g_requests.size(), 3u);
-            EXPECT_EQ(g_requests.back() & SDL_WINDOW_OPENGL, 0u);
+            EXPECT_EQ(g_windowRefusals.requests.size(), 3u);
+            EXPECT_EQ(g_windowRefusals.requests.back() & SDL_WINDOW_OPENGL, 0u);
         }
         EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr) << "left behind";
     }

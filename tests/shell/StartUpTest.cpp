@@ -7,6 +7,7 @@
 #include "scenes/menu/MainMenu.h"
 #include "shell/Application.h"
 #include "shell/Scene.h"
+#include "tests/support/RefusingWindowMaker.h"
 #include "tests/support/TestSupport.h"
 
 #include <SDL.h>
@@ -17,21 +18,11 @@
 
 namespace {
 
-int g_refusals = 0;
-
-SDL_Window* RefusingMaker(const char* title, int x, int y, int width, int height, uint32_t flags) {
-    if (g_refusals > 0) {
-        --g_refusals;
-        return nullptr;
-    }
-    return SDL_CreateWindow(title, x, y, width, height, flags);
-}
-
 class StartUp : public ::testing::Test {
   protected:
     void SetUp() override {
         InstallRecorders();
-        SetWindowCreator(RefusingMaker);
+        SetWindowCreator(RefusingWindowMaker);
         // The software renderer brings up the driver page; a press away from its buttons
         // continues at once.
         input.mouseX = 100;
@@ -43,7 +34,7 @@ class StartUp : public ::testing::Test {
         CloseGame();
         SetScriptedInput(nullptr);
         SetWindowCreator(nullptr);
-        g_refusals = 0;
+        g_windowRefusals = {};
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     }
     static std::vector<std::string> Messages() {
@@ -73,7 +64,7 @@ TEST_F(StartUp, WindowFailuresEndItWithTheShellsMessageLast) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InstallRecorders();
-        g_refusals = c.refusals;
+        g_windowRefusals.count = c.refusals;
         EXPECT_EQ(OpenGame(false), KStartOutcome::kFailed);
         EXPECT_EQ(Messages(), c.messages);
         CloseGame();
