@@ -1,9 +1,11 @@
 #include "shell/Application.h"
 
+#include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -76,11 +78,15 @@ void ShutDown() {
     EndMusicGame();
     ShowPointer();
     FreePointer();
+    CloseSoundOutput();
 }
 
 } // namespace
 
 int RunPikabo() {
+    if (!ClaimOnlyCopy()) {
+        return 0;
+    }
     if (!StartUp()) {
         return 0;
     }
