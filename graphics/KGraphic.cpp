@@ -49,7 +49,7 @@ void ClearGlErrors() {
 
 // Texels converted and uploaded at a time when the whole texture is not kept: a strip of
 // rows this large, so that loading never holds a second copy of the whole picture.
-constexpr size_t kStripBytes = 256 * 1024;
+constexpr size_t kStripBytes = 64 * 1024;
 
 // The reader is chosen by the file's own name, never by the folders it lies in.
 bool IsTgaName(const char* path) {

@@ -406,8 +406,9 @@ TEST_F(TrackTest, TruncatedFilesLoadOrFailCleanly) {
         SCOPED_TRACE(testing::Message() << "Ogg file cut to " << n << " bytes");
         ASSERT_TRUE(WriteBytes(oggPath, std::vector<uint8_t>(ogg.begin(), ogg.begin() + n)));
         const std::vector<int16_t> plain = DecodeOggPlain(oggPath);
-        std::vector<uint8_t> expected(plain.size() * 2);
-        std::memcpy(expected.data(), plain.data(), expected.size());
+        std::vector<uint8_t> expected(
+            reinterpret_cast<const uint8_t*>(plain.data()),
+            reinterpret_cast<const uint8_t*>(plain.data() + plain.size()));
         EXPECT_EQ(track.LoadSample(oggPath.c_str(), 100, false), !expected.empty());
         if (!expected.empty()) {
             EXPECT_EQ(BufferBytes(KAudioTrackProbe::Buffer(track)), expected);

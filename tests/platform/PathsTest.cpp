@@ -37,7 +37,7 @@ TEST_F(DataPath, SeparatorsAndOneLeadingSeparator) {
     }
 }
 
-// Linux allows paths of PATH_MAX characters; the Windows limit of 260 is gone.
+// Linux allows paths of PATH_MAX characters, far beyond the 260 of old.
 TEST_F(DataPath, LongFoldersAndPathsUpToTheSystemsLimit) {
     const std::string folder = "/opt/" + std::string(300, 'f');
     std::strcpy(g_exeFolder, folder.c_str());
