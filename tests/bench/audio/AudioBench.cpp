@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <dirent.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <string>
 #include <thread>
 #include <vector>
