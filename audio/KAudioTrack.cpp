@@ -2,7 +2,6 @@
 #include "audio/KAudioTrack.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 std::atomic<int32_t> g_soundVolume{100};

@@ -197,6 +197,14 @@ void KSoundBuffer::Lose() {
 // the first again for a looping buffer, silence for a one-shot one.
 void KSoundBuffer::MixInto(float* acc, uint32_t frames) {
     const uint32_t channels = format.channels;
+    // The PCM is bytes, copied out a sample at a time (little-endian, as this machine's own).
+    const uint8_t* bytes = pcm.data();
+    auto sample = [bytes, channels](uint32_t frame, uint32_t channel) {
+        int16_t value = 0;
+        std::memcpy(&value, bytes + (static_cast<size_t>(frame) * channels + channel) * 2,
+                    sizeof value);
+        return static_cast<float>(value);
+    };
     const uint64_t end = static_cast<uint64_t>(frameCount) << 32;
     const uint64_t startFrame = position >> 32;
     uint64_t advanced = 0;
@@ -206,8 +214,8 @@ void KSoundBuffer::MixInto(float* acc, uint32_t frames) {
         float t = static_cast<float>(position & 0xffffffffu) * (1.0f / 4294967296.0f);
         for (uint32_t c = 0; c < 2; ++c) {
             uint32_t ch = channels == 2 ? c : 0;
-            float a = Sample(k, ch);
-            float b = next < frameCount ? Sample(next, ch) : 0.0f;
+            float a = sample(k, ch);
+            float b = next < frameCount ? sample(next, ch) : 0.0f;
             acc[i * 2 + c] += (a + (b - a) * t) * gain;
         }
         uint64_t before = position >> 32;
@@ -225,12 +233,6 @@ void KSoundBuffer::MixInto(float* acc, uint32_t frames) {
     if (!positions.empty() && advanced > 0) {
         SignalPassedPositions(startFrame, advanced);
     }
-}
-
-// The PCM is little-endian bytes; a sample is put together from its two.
-float KSoundBuffer::Sample(uint32_t frame, uint32_t channel) const {
-    const uint8_t* p = pcm.data() + (static_cast<size_t>(frame) * format.channels + channel) * 2;
-    return static_cast<int16_t>(static_cast<uint16_t>(p[0] | (p[1] << 8)));
 }
 
 // An offset is passed when the cursor moves from before it to it or beyond; the start of

@@ -123,7 +123,6 @@ class KSoundBuffer {
 
     // Adds this buffer's next frames to a stereo accumulator; mixer lock held.
     void MixInto(float* accumulator, uint32_t frames);
-    float Sample(uint32_t frame, uint32_t channel) const;
     void SignalPassedPositions(uint64_t startFrame, uint64_t advancedFrames);
 
     std::shared_ptr<KSoundMixer> mixer;
