@@ -1,9 +1,11 @@
 #include "shell/Application.h"
 
+#include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -83,6 +85,7 @@ void CloseGame() {
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
+    CloseSoundOutput();
     g_gameWindow.reset();
 }
 
@@ -106,6 +109,9 @@ int RunPikabo(const KLaunchOptions& options) {
                    "DISPLAY nor WAYLAND_DISPLAY is set.\n",
                    stderr);
         return kExitStartFailure;
+    }
+    if (!ClaimOnlyCopy()) {
+        return kExitNormal;
     }
     if (!ShowStartupDialog()) {
         return kExitNormal;

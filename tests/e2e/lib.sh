@@ -9,11 +9,16 @@ E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()
+# Each run is a session of its own: runs side by side, and a game played on the desktop
+# meanwhile, never meet in the lock that allows one copy of the game per session.
+E2E_RUNTIME=$(mktemp -d)
+export XDG_RUNTIME_DIR=$E2E_RUNTIME
 
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    rm -rf "$E2E_RUNTIME"
 }
 trap e2e_cleanup EXIT
 
