@@ -30,10 +30,6 @@ uint32_t GetPreciseMicroseconds() {
                                : static_cast<uint32_t>(ReadMonotonicMicroseconds());
 }
 
-uint32_t GetPreciseTime() {
-    return GetPreciseMicroseconds() / 1000u;
-}
-
 void SleepUntilMicroseconds(uint32_t deadline) {
     if (g_sleeper) {
         g_sleeper(deadline);

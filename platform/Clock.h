@@ -5,9 +5,6 @@
 
 // Milliseconds since the system started; wraps after about 49.7 days.
 uint32_t GetTicks();
-// Milliseconds from the high-resolution counter (the 1 MHz counter below, divided by 1000);
-// differences are taken unsigned.
-uint32_t GetPreciseTime();
 // The frame hold's clock: the low 32 bits of a 1 MHz counter, so a frame is held its full
 // minimum time and not up to a millisecond less. It wraps every 71 minutes; every difference
 // of it is taken in unsigned 32-bit arithmetic, which the wrap does not disturb.
@@ -17,7 +14,6 @@ uint32_t GetPreciseMicroseconds();
 void SleepUntilMicroseconds(uint32_t deadline);
 
 // Test seams: replace a clock by a function of the test's own (null restores the real one).
-// A microsecond source drives GetPreciseMicroseconds and GetPreciseTime alike.
 using KClockSource = uint32_t (*)();
 void SetTickSource(KClockSource source);
 void SetMicrosecondSource(KClockSource source);

@@ -69,13 +69,16 @@ int RasterizerThreadsFor(int windowWidth, int windowHeight, int frameWidth, int 
     return std::max(1, std::min(threads, cores));
 }
 
-void CapSoftwareRendererThreads(int windowWidth, int windowHeight, int frameWidth,
-                                int frameHeight) {
+void CapSoftwareRendererThreads(int frameWidth, int frameHeight) {
     if (std::getenv(kThreadsVariable) != nullptr) {
         return;
     }
+    SDL_Rect desktop{0, 0, frameWidth, frameHeight};
+    if (SDL_GetDisplayBounds(0, &desktop) != 0) {
+        desktop = {0, 0, frameWidth, frameHeight};
+    }
     const int threads =
-        RasterizerThreadsFor(windowWidth, windowHeight, frameWidth, frameHeight, SDL_GetCPUCount());
+        RasterizerThreadsFor(desktop.w, desktop.h, frameWidth, frameHeight, SDL_GetCPUCount());
     char text[16];
     SDL_snprintf(text, sizeof text, "%d", threads);
     g_capped = setenv(kThreadsVariable, text, 0) == 0;

@@ -8,10 +8,12 @@ bool IsSoftwareRenderer(const char* vendor, const char* renderer);
 // the game's frame, on a machine with this many cores.
 int RasterizerThreadsFor(int windowWidth, int windowHeight, int frameWidth, int frameHeight,
                          int cores);
-// Caps the rasterizer threads of Mesa's software renderer (llvmpipe) to what a window of
-// this size needs, unless the user chose their number (LP_NUM_THREADS). Mesa reads it when
-// its driver loads, so this comes before the window is made; other drivers ignore it.
-void CapSoftwareRendererThreads(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
-// Once the OpenGL context exists (the driver has read the cap), takes the cap out of the
-// environment again: programs the game starts, a web browser among them, are not capped.
+// Caps the rasterizer threads of Mesa's software renderer (llvmpipe) to what the frame needs
+// at the desktop's size, the largest it is shown at (full screen, or a maximized window),
+// unless the user chose their number (LP_NUM_THREADS). Mesa reads it when its driver loads,
+// so this comes after the video system starts and before the driver loads; other drivers
+// ignore it.
+void CapSoftwareRendererThreads(int frameWidth, int frameHeight);
+// Once the driver has loaded (and read the cap), takes the cap out of the environment again:
+// programs the game starts, a web browser among them, are not capped.
 void EndSoftwareRendererThreadCap();

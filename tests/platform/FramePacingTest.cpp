@@ -172,10 +172,8 @@ TEST_F(FrameHold, TheSpinShrinksBackWhenWakeUpsComeOnTimeAgain) {
 }
 
 // The real clocks and the real sleep.
-TEST(PreciseTime, CountersAgreeAndSleepsNeverEndEarly) {
+TEST(PreciseTime, SleepsAndHoldsNeverEndEarly) {
     const uint32_t microseconds = GetPreciseMicroseconds();
-    const uint32_t milliseconds = GetPreciseTime();
-    EXPECT_LE(milliseconds - microseconds / 1000u, 1u);
     const uint32_t deadline = microseconds + 3000;
     SleepUntilMicroseconds(deadline);
     EXPECT_GE(static_cast<int32_t>(GetPreciseMicroseconds() - deadline), 0);
@@ -192,7 +190,11 @@ TEST(PreciseTime, CountersAgreeAndSleepsNeverEndEarly) {
 
 class QuitFlag : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0); }
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+        // Counted messages only: none left by whatever ran before.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     void TearDown() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);
