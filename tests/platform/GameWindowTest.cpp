@@ -4,6 +4,7 @@
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/WindowState.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include <GL/gl.h>
@@ -42,6 +43,10 @@ TEST(SoftwareRenderer, NamedByVendorOrRendererInAnyCase) {
 
 // The whole creation on SDL's offscreen driver: no display, a real Mesa context.
 TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
+    // The destruction from outside below is remembered past the window; undone once it is gone.
+    KRestoredState restored;
+    restored.Keep(g_windowState.windowGone);
+    restored.Keep(g_windowState.quitRequested);
     InstallRecorders();
     KGameWindow window;
     ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, false, "Pikabo"));

@@ -9,6 +9,7 @@
 #include "scenes/blocks/BlockGameState.h"
 #include "scenes/menu/MainMenu.h"
 #include "shell/Scene.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ class BlockGameTest : public ::testing::Test {
         return g_blockClick1->IsPlaying() || g_blockClick2->IsPlaying();
     }
 
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     KInputSnapshot input;
 };
@@ -456,6 +458,7 @@ class BlockGameDataFolder : public ::testing::Test {
         SetTickSource(nullptr);
     }
 
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     char savedFolder[kMaxPath] = {};
     std::filesystem::path realData;

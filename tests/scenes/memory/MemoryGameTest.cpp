@@ -9,6 +9,7 @@
 #include "scenes/menu/MainMenu.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -93,6 +94,7 @@ TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
 }
 
 TEST(MemoryDeal, EachPictureTwiceFaceDownAndTheSameTicksGiveTheSameDeal) {
+    KRestoredSceneState restored;
     SetTickSource(TestTicks);
     g_ticks = 4321;
     g_memoryCards[3].state = kCardMatched;
@@ -510,6 +512,7 @@ class MemoryMissingPictureTest : public ::testing::TestWithParam<const char*> {
     }
     void TearDown() override { fs::remove_all(folder); }
 
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     fs::path folder;
 };
@@ -535,6 +538,7 @@ INSTANTIATE_TEST_SUITE_P(Essential, MemoryMissingPictureTest,
                          });
 
 TEST(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     ASSERT_TRUE(gl.IsReady());
     InstallRecorders();

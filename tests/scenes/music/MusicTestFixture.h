@@ -3,6 +3,7 @@
 
 #include "scenes/music/MusicGame.h"
 #include "scenes/music/MusicGameState.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ class MusicGameTest : public ::testing::Test {
     // The player's turn of a fresh stage with this sequence.
     void StartTurnWith(const std::vector<uint8_t>& notes);
 
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     KInputSnapshot input;
 };

@@ -12,6 +12,7 @@
 #include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
 #include "tests/scenes/slide/SlideTestData.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,7 @@ class SlideGameTest : public ::testing::Test {
         }
     }
 
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     KSlideTestData data;
     KInputSnapshot input;
