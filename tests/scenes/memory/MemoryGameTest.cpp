@@ -9,6 +9,7 @@
 #include "scenes/menu/MainMenu.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/DataFolder.h"
 #include "tests/support/RestoredState.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
@@ -19,12 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -138,11 +135,6 @@ class MemoryGameTest : public KSceneTest {
         ASSERT_EQ(g_frameRoutine, &MemoryGameFrame);
         ASSERT_NE(g_memoryMark, nullptr);
         ASSERT_GT(g_memoryMark->GetWidth(), 0.0f);
-    }
-    void TearDown() override {
-        EndMemoryGame();
-        EndMainMenu();
-        KSceneTest::TearDown();
     }
 
     void MoveToCard(int position) {
@@ -490,31 +482,15 @@ TEST_F(MemoryGameTest, EndTwiceIsHarmless) {
 }
 
 // A data folder without one of the game's essential pictures.
-class MemoryMissingPictureTest : public ::testing::TestWithParam<const char*> {
+class MemoryMissingPictureTest : public KSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-        folder = fs::temp_directory_path() / ("pikabo-memory-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        for (const auto& entry : fs::recursive_directory_iterator(realData)) {
-            const fs::path relative = fs::relative(entry.path(), realData);
-            const fs::path target = folder / "data" / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else if (relative != fs::path(GetParam())) {
-                fs::create_directories(target.parent_path());
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-        std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        data.LinkAllRealFilesBut({GetParam()});
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    KRestoredSceneState restored;
-    KOffscreenGl gl;
-    fs::path folder;
+    KDataFolder data;
 };
 
 TEST_P(MemoryMissingPictureTest, GameDoesNotStartAndKeepsNothing) {
@@ -532,41 +508,31 @@ TEST_P(MemoryMissingPictureTest, GameDoesNotStartAndKeepsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Essential, MemoryMissingPictureTest,
-                         ::testing::Values("gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"),
+                         ::testing::Values("data\\gfx\\memory\\back.tga",
+                                           "data\\gfx\\musicgame\\puzzles.tga"),
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "Background" : "Pieces");
                          });
 
-TEST(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
-    KRestoredSceneState restored;
-    KOffscreenGl gl;
-    ASSERT_TRUE(gl.IsReady());
-    InstallRecorders();
-    const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-    const fs::path folder =
-        fs::temp_directory_path() / ("pikabo-memory-extras-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    for (const char* keep : {"gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"}) {
-        fs::create_directories((folder / "data" / keep).parent_path());
-        fs::create_symlink(realData / keep, folder / "data" / keep);
-    }
-    std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
-    KInputSnapshot input;
-    SetScriptedInput(&input);
+// A data folder holding only the two essential pictures.
+class MemoryMissingExtras : public KSceneTest {
+  protected:
+    KDataFolder data;
+};
+
+TEST_F(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
+    ASSERT_TRUE(data.LinkRealFile("data\\gfx\\memory\\back.tga"));
+    ASSERT_TRUE(data.LinkRealFile("data\\gfx\\musicgame\\puzzles.tga"));
     ASSERT_TRUE(StartMemoryGame());
-    input.mouseX = 80;
-    input.mouseY = 90;
+    MoveTo(80, 90);
     for (int i = 0; i < 20; ++i) {
         input.buttonDown = i % 2 == 0;
-        g_frameRoutine();
+        Frame();
     }
     // Without the mark there is nothing to press on.
     EXPECT_EQ(std::count_if(std::begin(g_memoryCards), std::end(g_memoryCards),
                             [](const MemoryCard& c) { return c.state != kCardFaceDown; }),
               0);
-    EndMemoryGame();
-    SetScriptedInput(nullptr);
-    fs::remove_all(folder);
 }
 
 } // namespace

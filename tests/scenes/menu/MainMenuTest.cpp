@@ -10,6 +10,7 @@
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/DataFolder.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,13 +20,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -75,11 +72,6 @@ class MainMenuTest : public KSceneTest {
         g_musicEnabled = 0;
         MoveTo(kOutsideX, kOutsideY);
         StartMainMenu();
-    }
-    void TearDown() override {
-        EndMemoryGame();
-        EndMainMenu();
-        KSceneTest::TearDown();
     }
 
     void ExpectMenuRunning() {
@@ -325,27 +317,11 @@ INSTANTIATE_TEST_SUITE_P(Music, MainMenuMusicTest, ::testing::Values(uint8_t{0},
 class MainMenuMissingGameTest : public MainMenuTest {
   protected:
     void SetUp() override {
-        const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-        folder = fs::temp_directory_path() / ("pikabo-menu-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        for (const auto& entry : fs::recursive_directory_iterator(realData)) {
-            const fs::path relative = fs::relative(entry.path(), realData);
-            const fs::path target = folder / "data" / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else if (relative != fs::path("gfx/memory/back.tga")) {
-                fs::create_directories(target.parent_path());
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-        std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+        data.LinkAllRealFilesBut({"data\\gfx\\memory\\back.tga"});
         MainMenuTest::SetUp();
     }
-    void TearDown() override {
-        MainMenuTest::TearDown();
-        fs::remove_all(folder);
-    }
-    fs::path folder;
+
+    KDataFolder data;
 };
 
 TEST_F(MainMenuMissingGameTest, GameThatCannotStartLeavesTheMenuRunning) {

@@ -62,7 +62,7 @@ TEST_F(SilentMusicGame, EntryPreparesAnEmptyGame) {
 
 TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
     const uint8_t draws[] = {3, 0, 4, 4, 1};
-    g_testTicks = TicksDrawing(draws[0]);
+    s_ticks = TicksDrawing(draws[0]);
     Frame();
     EXPECT_EQ(g_musicState, kMusicDemonstration);
     EXPECT_EQ(SequenceNotes(), std::vector<uint8_t>{3});
@@ -72,7 +72,7 @@ TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
         ASSERT_EQ(g_musicState, kMusicPlayerTurn);
         AnswerAll();
         EXPECT_EQ(g_musicState, kMusicStageCompleted);
-        g_testTicks = TicksDrawing(draws[stage]);
+        s_ticks = TicksDrawing(draws[stage]);
         ASSERT_TRUE(RunUntilState(kMusicDemonstration));
         expected.push_back(draws[stage]);
         EXPECT_EQ(SequenceNotes(), expected);
@@ -231,7 +231,7 @@ TEST_F(SilentMusicGame, F4WhileAnAnimalSwellsLetsItSwellOnceMore) {
     EXPECT_GT(g_musicAnimals[2].zoom, 1.15f);
     float background = g_musicScene.backgroundAngle;
     // The next game's first note must not be the same animal, or its call would hide the rest.
-    g_testTicks = TicksDrawing(0);
+    s_ticks = TicksDrawing(0);
     input.keys[kKeyF4] = true;
     Frame();
     Frame();

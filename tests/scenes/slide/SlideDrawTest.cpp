@@ -41,10 +41,10 @@ TEST_P(SlideWrapTest, ThePieceLeavingOneEndShowsAtTheOther) {
     Start(1);
     const int16_t animal = g_slideGame.cells[c.sourcePosition][0];
     Press(c.key);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     // 20 frames into the slide: 160 board pixels.
-    RunFrames(19);
+    Frame(19);
     EXPECT_EQ(gl.ReadPixel(c.screenX, kBandMiddleY), TestAnimalColour(animal));
 }
 
@@ -77,9 +77,9 @@ unsigned Mix(unsigned a, unsigned b) {
 TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
     Start(1);
     Solve();
-    RunFrames(1);
+    Frame(1);
     ASSERT_TRUE(g_slideGame.won);
-    RunFrames(50);
+    Frame(50);
     ASSERT_NEAR(g_slideGame.fade, 0.5f, 0.001f);
     // The selected band's translucent red bar, added to the background.
     const unsigned bar = kTestBackgroundColour + 0x4c0000;

@@ -1,6 +1,7 @@
 // The slide game with its real sounds and music, copied from the data folder.
 #include "tests/scenes/slide/SlideTestFixture.h"
 
+#include "audio/KAudioTrack.h"
 #include "platform/Paths.h"
 
 #include <chrono>
@@ -21,7 +22,7 @@ class SlideSoundTest : public SlideGameTest {
   protected:
     void SetUp() override {
         SlideGameTest::SetUp();
-        if (!data.CopyRealSounds()) {
+        if (!data.LinkRealSounds()) {
             GTEST_SKIP() << "the slide game's sounds are not in the data folder";
         }
         KAudioTrack probe;
@@ -54,18 +55,18 @@ TEST_F(SlideSoundTest, SlideSelectionAndWinEachPlayTheirSound) {
     KeepUnsolved(2);
     EXPECT_FALSE(g_slideSound->IsPlaying());
     Press(kKeyRight);
-    RunFrames(1);
+    Frame(1);
     EXPECT_TRUE(g_slideSound->IsPlaying());
     ReleaseAll();
     EXPECT_FALSE(g_slideBeepSound->IsPlaying());
     Press(kKeyDown);
-    RunFrames(1);
+    Frame(1);
     EXPECT_TRUE(g_slideBeepSound->IsPlaying());
     ReleaseAll();
-    RunFrames(kSlideFrames);
+    Frame(kSlideFrames);
     EXPECT_FALSE(g_slideWonSound->IsPlaying());
     Solve();
-    RunFrames(1);
+    Frame(1);
     ASSERT_TRUE(g_slideGame.won);
     EXPECT_TRUE(g_slideWonSound->IsPlaying());
 }

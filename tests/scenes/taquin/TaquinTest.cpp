@@ -58,12 +58,6 @@ class TaquinTest : public KSceneTest {
         tileHeight = g_taquinSlots[3].screenY - g_taquinSlots[0].screenY;
         ASSERT_GT(tileWidth, 0) << "the puzzle picture did not load";
     }
-    void TearDown() override {
-        EndTaquin();
-        EndMainMenu();
-        KSceneTest::TearDown();
-    }
-
     // Lays out a board: board[s] is the tile of slot s ('8' is the hole).
     void SetBoard(const std::string& board) {
         for (int s = 0; s < kTaquinSlots; ++s) {

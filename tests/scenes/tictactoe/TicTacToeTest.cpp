@@ -22,12 +22,6 @@ class TicTacToeTest : public KSceneTest {
         g_ticTacToeTimers = KTicTacToeTimers{};
         ASSERT_TRUE(StartTicTacToe());
     }
-    void TearDown() override {
-        EndTicTacToe();
-        EndMainMenu();
-        KSceneTest::TearDown();
-    }
-
     void PointAtCell(int cell) { MoveTo(310 + 100 * (cell / 3), 140 + 100 * (cell % 3)); }
     // Board as a string of owners, cell 0 first: '.', 'P' or 'C'.
     void SetBoard(const std::string& owners) {
