@@ -3,6 +3,7 @@
 
 #include "audio/KAudioTrack.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <cstdlib>
 #include <utility>
@@ -25,12 +26,6 @@ constexpr int kPoolSize = 100;
 
 const BlockLevel& CurrentLevel() {
     return g_blockLevels[g_blockLevel];
-}
-
-void PlayTrack(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
 }
 
 // The rocking of one block: most swing a few degrees, about one in five may swing far and
@@ -71,7 +66,7 @@ void MatchPair(BlockCell& first, BlockCell& second) {
     second.selected = false;
     first.alpha = 0.9f;
     second.alpha = 0.9f;
-    PlayTrack(g_blockPairSound);
+    PlaySceneSound(g_blockPairSound);
     g_blockStreak += 1;
     // At or beyond, not only at: F4 keeps the streak while it drops to level 0, whose
     // target is lower, and an exact test would then never raise the level again.
@@ -132,7 +127,7 @@ void ClickBlock(int row, int slot) {
         cell.selected = false;
         return;
     }
-    PlayTrack(RandomInt() % 2 == 0 ? g_blockClick1 : g_blockClick2);
+    PlaySceneSound(RandomInt() % 2 == 0 ? g_blockClick1 : g_blockClick2);
     if (CountSelected() >= 2) {
         ClearSelections();
     }

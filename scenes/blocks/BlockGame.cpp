@@ -8,6 +8,7 @@
 #include "platform/Random.h"
 #include "scenes/blocks/BlockGameState.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneDrawing.h"
 #include "shell/Scene.h"
 
 #include <cmath>
@@ -42,11 +43,6 @@ struct SourceRect {
 constexpr SourceRect kSideShapeA = {1, 0, 99, 136};
 constexpr SourceRect kSideShapeB = {157, 120, 256, 256};
 
-void LoadGameSound(std::unique_ptr<KAudioTrack>& slot, const char* relativePath) {
-    slot = LoadSceneSound(relativePath, 200);
-    slot->SetVolume(40);
-}
-
 void FreeGamePictures() {
     g_blockPieces.reset();
     g_blockSelection.reset();
@@ -73,10 +69,8 @@ bool IsOver(int mx, int my, int bx, int by) {
 }
 
 void DrawBlock(const BlockCell& cell, int16_t bx, int16_t by) {
-    if (cell.selected && g_blockSelection) {
-        g_blockSelection->BlitAlpha(0, 0, g_blockSelection->GetWidth(),
-                                    g_blockSelection->GetHeight(), static_cast<int16_t>(bx - 4), by,
-                                    false, false);
+    if (cell.selected) {
+        DrawWholePicture(g_blockSelection, static_cast<int16_t>(bx - 4), by);
     }
     if (cell.alpha <= 0.0f || !g_blockAnimals) {
         return;
@@ -134,9 +128,9 @@ bool StartBlockGame() {
         return false;
     }
 
-    LoadGameSound(g_blockClick1, "data\\audio\\click1.ogg");
-    LoadGameSound(g_blockClick2, "data\\audio\\click2.ogg");
-    LoadGameSound(g_blockPairSound, "data\\audio\\gagnebloc.ogg");
+    g_blockClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
+    g_blockClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
+    g_blockPairSound = LoadSceneSound("data\\audio\\gagnebloc.ogg", 200, 40);
     StartSceneMusic("data\\audio\\ingame02.ogg", 20);
 
     SeedRandom(GetTicks());

@@ -4,6 +4,7 @@
 #include "scenes/memory/MemoryGame.h"
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/shared/PuzzlePieces.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <utility>
 
@@ -44,12 +45,6 @@ int CountFaceUp() {
     return count;
 }
 
-void PlayTrack(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
-}
-
 bool IsBoardCleared() {
     for (const MemoryCard& card : g_memoryCards) {
         if (card.state != kCardMatched || card.alpha > 0.0f) {
@@ -61,7 +56,7 @@ bool IsBoardCleared() {
 
 } // namespace
 
-KMemoryBox MemoryFaceBox(int position) {
+KSceneRect MemoryFaceBox(int position) {
     const KPuzzlePieceShape& s = ShapeAt(position);
     const int w = s.x2 - s.x1;
     const int h = s.y2 - s.y1;
@@ -73,7 +68,7 @@ KMemoryBox MemoryFaceBox(int position) {
             static_cast<int16_t>(top + kMemoryFaceSize)};
 }
 
-KMemoryBox MemoryMarkBox(int position, float markWidth, float markHeight) {
+KSceneRect MemoryMarkBox(int position, float markWidth, float markHeight) {
     const KPuzzlePieceShape& s = ShapeAt(position);
     const float w = static_cast<float>(s.x2 - s.x1);
     const float h = static_cast<float>(s.y2 - s.y1);
@@ -115,7 +110,7 @@ void CheckRevealedPair() {
             first->state = kCardMatched;
             card.state = kCardMatched;
             g_memoryState = kMemoryPairFound;
-            PlayTrack(RandomInt() % 2 == 0 ? g_memoryBon : g_memoryBonSlide);
+            PlaySceneSound(RandomInt() % 2 == 0 ? g_memoryBon : g_memoryBonSlide);
         }
         break;
     }

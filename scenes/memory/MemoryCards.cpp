@@ -4,6 +4,8 @@
 #include "platform/Random.h"
 #include "scenes/memory/MemoryGame.h"
 #include "scenes/memory/MemoryGameState.h"
+#include "scenes/shared/SceneDrawing.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <cmath>
 
@@ -14,8 +16,8 @@ struct KPointer {
     bool buttonDown;
 };
 
-bool IsInside(const KMemoryBox& b, const KPointer& p) {
-    return b.left < p.x && p.x < b.right && b.top < p.y && p.y < b.bottom;
+bool IsInside(const KSceneRect& r, const KPointer& p) {
+    return IsStrictlyInside(r, p.x, p.y);
 }
 
 float BreathingZoom() {
@@ -40,10 +42,7 @@ void HandlePress(int position, const KPointer& p) {
     if (card.state != kCardFaceDown) {
         return;
     }
-    const auto& click = RandomInt() % 2 == 0 ? g_memoryClick1 : g_memoryClick2;
-    if (click) {
-        click->Play();
-    }
+    PlaySceneSound(RandomInt() % 2 == 0 ? g_memoryClick1 : g_memoryClick2);
     RevealMemoryCard(position);
 }
 
@@ -52,18 +51,18 @@ void DrawFace(int position, const KPointer& p) {
     if (!g_memoryFaces || card.alpha <= 0.0f) {
         return;
     }
-    const KMemoryBox box = MemoryFaceBox(position);
+    const KSceneRect box = MemoryFaceBox(position);
     const float sx = static_cast<float>(kMemoryFaceSize * (card.value % 3));
     const float sy = static_cast<float>(kMemoryFaceSize * (card.value / 3));
     const float size = kMemoryFaceSize;
     if (card.alpha == 1.0f && IsInside(box, p)) {
-        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.left, box.top, 0.0f,
+        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.x1, box.y1, 0.0f,
                                        BreathingZoom(), 1.0f, false, false);
     } else if (card.alpha == 1.0f) {
-        g_memoryFaces->BlitAlpha(sx, sy, sx + size, sy + size, box.left, box.top, false, false);
+        g_memoryFaces->BlitAlpha(sx, sy, sx + size, sy + size, box.x1, box.y1, false, false);
     } else if (card.alpha < 1.0f) {
         // A found pair grows to one and a half times its size while it fades.
-        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.left, box.top, 0.0f,
+        g_memoryFaces->BlitAlphaRectFx(sx, sy, sx + size, sy + size, box.x1, box.y1, 0.0f,
                                        (1.0f - card.alpha) * 0.5f + 1.0f, card.alpha, false, false);
     }
 }
@@ -71,20 +70,20 @@ void DrawFace(int position, const KPointer& p) {
 void DrawMark(int position, bool breathing) {
     const float w = MarkWidth();
     const float h = MarkHeight();
-    const KMemoryBox box = MemoryMarkBox(position, w, h);
-    const int16_t x = static_cast<int16_t>(box.left + 2);
+    const KSceneRect box = MemoryMarkBox(position, w, h);
+    const int16_t x = static_cast<int16_t>(box.x1 + 2);
     if (breathing) {
-        g_memoryMark->BlitAlphaRectFx(0, 0, w, h, x, box.top, 0.0f, BreathingZoom(), 1.0f, false,
+        g_memoryMark->BlitAlphaRectFx(0, 0, w, h, x, box.y1, 0.0f, BreathingZoom(), 1.0f, false,
                                       false);
     } else {
-        g_memoryMark->BlitAlpha(0, 0, w, h, x, box.top, false, false);
+        DrawWholePicture(g_memoryMark, x, box.y1);
     }
 }
 
 // A mark breathes while the pointer is over it, its bottom two rows left out.
 bool IsOverMark(int position, const KPointer& p) {
-    KMemoryBox box = MemoryMarkBox(position, MarkWidth(), MarkHeight());
-    box.bottom = static_cast<int16_t>(box.bottom - 2);
+    KSceneRect box = MemoryMarkBox(position, MarkWidth(), MarkHeight());
+    box.y2 = static_cast<int16_t>(box.y2 - 2);
     return IsInside(box, p);
 }
 

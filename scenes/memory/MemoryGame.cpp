@@ -6,6 +6,8 @@
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/shared/PuzzlePieces.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneDrawing.h"
+#include "scenes/shared/SceneSound.h"
 #include "shell/Scene.h"
 
 std::unique_ptr<KGraphic> g_memoryBackground;
@@ -32,13 +34,10 @@ void FreePictures() {
 }
 
 void LoadSounds() {
-    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200);
-    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200);
-    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200);
-    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200);
-    for (auto* track : {&g_memoryClick1, &g_memoryClick2, &g_memoryBon, &g_memoryBonSlide}) {
-        (*track)->SetVolume(40);
-    }
+    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
+    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
+    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200, 40);
+    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
 }
 
 void UpdateScene() {
@@ -54,8 +53,8 @@ void UpdateScene() {
         }
         break;
     case kMemoryWon:
-        if (t.winTime == 0.0f && g_memoryBon) {
-            g_memoryBon->Play();
+        if (t.winTime == 0.0f) {
+            PlaySceneSound(g_memoryBon);
         }
         t.winTime += kWinStep;
         if (t.winTime >= 1.0f) {
@@ -70,9 +69,7 @@ void UpdateScene() {
 }
 
 void DrawBackground() {
-    if (g_memoryBackground) {
-        g_memoryBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, g_memoryTimers.backgroundAngle);
-    }
+    DrawTurningBackground(g_memoryBackground, g_memoryTimers.backgroundAngle);
 }
 
 // The mark turns once, grows to five times its size and fades out.
@@ -109,10 +106,7 @@ void DrawPieces() {
 }
 
 void DrawLogo() {
-    if (g_memoryLogo) {
-        g_memoryLogo->BlitAlpha(0, 0, g_memoryLogo->GetWidth(), g_memoryLogo->GetHeight(), 438, 0,
-                                false, false);
-    }
+    DrawWholePicture(g_memoryLogo, 438, 0);
 }
 
 } // namespace

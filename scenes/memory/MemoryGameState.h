@@ -1,6 +1,8 @@
 // The memory game's board, state and objects, visible to its tests.
 #pragma once
 
+#include "scenes/shared/SceneRect.h"
+
 #include <cstdint>
 #include <memory>
 
@@ -50,15 +52,12 @@ struct KMemoryPlace {
 };
 extern const KMemoryPlace g_memoryBoard[kMemoryCardCount];
 
-struct KMemoryBox {
-    int16_t left, top, right, bottom;
-};
 constexpr int16_t kMemoryFaceSize = 80;
 // The 80 by 80 box a position's picture is drawn in.
-KMemoryBox MemoryFaceBox(int position);
+KSceneRect MemoryFaceBox(int position);
 // The click box of a position's face-down mark, for a mark picture of the given size; the
-// mark itself is drawn at (left + 2, top).
-KMemoryBox MemoryMarkBox(int position, float markWidth, float markHeight);
+// mark itself is drawn at (x1 + 2, y1).
+KSceneRect MemoryMarkBox(int position, float markWidth, float markHeight);
 
 extern std::unique_ptr<KGraphic> g_memoryBackground;
 extern std::unique_ptr<KGraphic> g_memoryPieces;

@@ -9,6 +9,7 @@
 #include "scenes/menu/MainMenuState.h"
 #include "scenes/music/MusicGame.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneDrawing.h"
 #include "scenes/slide/SlideGame.h"
 #include "scenes/taquin/Taquin.h"
 #include "scenes/tictactoe/TicTacToe.h"
@@ -16,7 +17,7 @@
 
 #include <cmath>
 
-const KMenuRect g_mainMenuItems[kMainMenuItemCount] = {
+const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
     {300, 19, 450, 140},  // slide game
     {455, 6, 602, 153},   // music game
     {205, 142, 420, 300}, // memory game
@@ -47,10 +48,6 @@ constexpr KGameStart kItemGames[kMainMenuItemCount] = {
     StartSlideGame, StartMusicGameAlways, StartMemoryGame, StartBlockGame,
     nullptr,        StartTaquin,          StartTicTacToe,
 };
-
-bool IsOnItem(const KMenuRect& r, int16_t x, int16_t y) {
-    return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
-}
 
 // Ends the menu and runs the item's action. A game that cannot start (a picture missing)
 // would leave no scene running, so the menu comes back with its pictures and music.
@@ -93,7 +90,7 @@ void DrawItem(int item, float zoom) {
     if (!g_mainMenuPicture) {
         return;
     }
-    const KMenuRect& r = g_mainMenuItems[item];
+    const KSceneRect& r = g_mainMenuItems[item];
     g_mainMenuPicture->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0.0f, zoom, 1.0f, false,
                                        false);
 }
@@ -134,12 +131,10 @@ void MainMenuFrame() {
     AdvanceClocks(a);
 
     KGraphic::ResetView();
-    if (g_mainMenuBackground) {
-        g_mainMenuBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, a.backgroundAngle);
-    }
+    DrawTurningBackground(g_mainMenuBackground, a.backgroundAngle);
 
     for (int i = 0; i < kMainMenuItemCount; ++i) {
-        if (IsOnItem(g_mainMenuItems[i], x, y)) {
+        if (IsStrictlyInside(g_mainMenuItems[i], x, y)) {
             if (buttonDown) {
                 PressItem(i);
                 return;

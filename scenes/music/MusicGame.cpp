@@ -4,6 +4,7 @@
 #include "platform/Input.h"
 #include "scenes/music/MusicGameState.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneDrawing.h"
 #include "shell/Scene.h"
 
 #include <cmath>
@@ -25,23 +26,9 @@ constexpr int kAnimalY = 155;
 constexpr int kAnimalStep = 126;
 constexpr float kRockingDegrees = 16.0f;
 
-std::unique_ptr<KAudioTrack> LoadMusicSound(const char* relativePath, int32_t volume) {
-    auto track = LoadSceneSound(relativePath, 200);
-    track->SetVolume(volume);
-    return track;
-}
-
-void DrawWhole(const std::unique_ptr<KGraphic>& picture, int16_t x, int16_t y) {
-    if (picture) {
-        picture->BlitAlpha(0, 0, picture->GetWidth(), picture->GetHeight(), x, y, false, false);
-    }
-}
-
 void DrawBackground() {
     g_musicScene.backgroundAngle += 0.1f;
-    if (g_musicBackground) {
-        g_musicBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, g_musicScene.backgroundAngle);
-    }
+    DrawTurningBackground(g_musicBackground, g_musicScene.backgroundAngle);
 }
 
 // At rest the animals rock gently; during the spins of a stage's end they turn together, or
@@ -90,11 +77,11 @@ void StartMusicGame() {
     g_musicLogo = MakeScenePicture("data\\gfx\\musicgame\\musiclogo.tga");
     g_musicCard = MakeScenePicture("data\\gfx\\mistery.tga");
     for (MusicAnimal& animal : g_musicAnimals) {
-        animal.track = LoadMusicSound(animal.sound, 70);
+        animal.track = LoadSceneSound(animal.sound, 200, 70);
     }
-    g_musicClickTrack = LoadMusicSound("data\\audio\\click1.ogg", 100);
-    g_musicWrongTrack = LoadMusicSound("data\\audio\\mauvais.ogg", 70);
-    g_musicRightTrack = LoadMusicSound("data\\audio\\bon.ogg", 70);
+    g_musicClickTrack = LoadSceneSound("data\\audio\\click1.ogg", 200, 100);
+    g_musicWrongTrack = LoadSceneSound("data\\audio\\mauvais.ogg", 200, 70);
+    g_musicRightTrack = LoadSceneSound("data\\audio\\bon.ogg", 200, 70);
     ResetMusicGame();
     g_musicState = kMusicNewGame;
     StartSceneMusic("data\\audio\\ingame01.ogg", 30);
@@ -117,13 +104,13 @@ void MusicGameFrame() {
     }
     KGraphic::ResetView();
     DrawBackground();
-    DrawWhole(g_musicLogo, 0, 0);
+    DrawWholePicture(g_musicLogo, 0, 0);
     DrawNoteStrip(g_musicSlide);
     for (int i = 0; i < kMusicAnimalCount; ++i) {
         UpdateAnimalPulse(i);
     }
     DrawAnimals();
-    DrawWhole(g_musicArrow, 265, 270);
+    DrawWholePicture(g_musicArrow, 265, 270);
     RunMusicStateStep();
 }
 

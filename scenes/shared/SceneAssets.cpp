@@ -21,6 +21,13 @@ std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t lo
     return sound;
 }
 
+std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume,
+                                            int32_t volume) {
+    auto sound = LoadSceneSound(relativePath, loadVolume);
+    sound->SetVolume(volume);
+    return sound;
+}
+
 std::unique_ptr<KAudioTrack> PlaySceneMusic(const char* relativePath, int32_t volume) {
     auto music = std::make_unique<KAudioTrack>();
     music->LoadStream(MakeDataPath(relativePath));

@@ -14,6 +14,9 @@ bool LoadScenePicture(KGraphic& picture, const char* relativePath);
 std::unique_ptr<KGraphic> MakeScenePicture(const char* relativePath);
 // A new track holding the whole sound, not looping; silent when it could not be loaded.
 std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume);
+// The same, then given its playing volume in percent.
+std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume,
+                                            int32_t volume);
 // The scene's music in g_musicTrack: a fresh track, which plays the piece from its start,
 // looping, at volume, only while music is switched on.
 void StartSceneMusic(const char* relativePath, int32_t volume);

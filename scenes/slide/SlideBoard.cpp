@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,12 +17,6 @@ namespace {
 
 int BandCount() {
     return static_cast<int>(g_slideGame.bandCount);
-}
-
-void PlaySound(const std::unique_ptr<KAudioTrack>& sound) {
-    if (sound) {
-        sound->Play();
-    }
 }
 
 void ShiftBandRight(int band) {
@@ -48,12 +43,12 @@ void UpdateSelection(int16_t pressed) {
     const bool up = IsKeyDown(kKeyUp);
     if (!s.selectLatch) {
         if (pressed == 1 || down) {
-            PlaySound(g_slideBeepSound);
+            PlaySceneSound(g_slideBeepSound);
             ++s.selectedBand;
             s.selectLatch = true;
         }
         if (pressed == 0 || up) {
-            PlaySound(g_slideBeepSound);
+            PlaySceneSound(g_slideBeepSound);
             --s.selectedBand;
             s.selectLatch = true;
         }
@@ -77,11 +72,11 @@ void StartSlide(int16_t pressed) {
     }
     if (pressed == 3 || IsKeyDown(kKeyRight)) {
         velocity = kSlideSpeed;
-        PlaySound(g_slideSound);
+        PlaySceneSound(g_slideSound);
     }
     // Tested second, so Left wins when both are held.
     if (pressed == 2 || IsKeyDown(kKeyLeft)) {
-        PlaySound(g_slideSound);
+        PlaySceneSound(g_slideSound);
         velocity = -kSlideSpeed;
     }
 }
@@ -191,6 +186,6 @@ bool IsSlideTargetDone() {
             return false;
         }
     }
-    PlaySound(g_slideWonSound);
+    PlaySceneSound(g_slideWonSound);
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
+#include "scenes/shared/SceneDrawing.h"
+#include "scenes/shared/SceneRect.h"
 
 #include <cmath>
 
@@ -12,6 +14,12 @@ const KSlideButton g_slideButtons[kSlideButtonCount] = {
     {275, 413}, // slide left
     {320, 413}, // slide right
 };
+
+KSceneRect SlideButtonRect(int button) {
+    const KSlideButton& b = g_slideButtons[button];
+    return {b.x, b.y, static_cast<int16_t>(b.x + kSlideButtonWidth),
+            static_cast<int16_t>(b.y + kSlideButtonHeight)};
+}
 
 namespace {
 
@@ -110,14 +118,13 @@ void DrawSelector(const KSlideLayout& layout) {
     if (!g_slideSelector) {
         return;
     }
-    const float w = g_slideSelector->GetWidth();
     const float h = g_slideSelector->GetHeight();
     const int middle = static_cast<int>(kSlideBoardTop + s.selectedBand * layout.bandHeight +
                                         layout.bandHeight * 0.5f);
     const auto y = static_cast<int16_t>(middle - static_cast<int>(h) / 2);
     const double swing = 16.0 * std::sin(s.arrowPhase);
-    g_slideSelector->BlitAlpha(0, 0, w, h, static_cast<int16_t>(180.0 + swing), y, false, false);
-    g_slideSelector->BlitAlpha(0, 0, w, h, static_cast<int16_t>(396.0 - swing), y, true, false);
+    DrawWholePicture(g_slideSelector, static_cast<int16_t>(180.0 + swing), y);
+    DrawWholePicture(g_slideSelector, static_cast<int16_t>(396.0 - swing), y, true);
 }
 
 int16_t DrawButtons() {
@@ -131,16 +138,13 @@ int16_t DrawButtons() {
     const bool buttonDown = IsMouseButtonDown();
     int16_t pressed = -1;
     for (int16_t i = 0; i < kSlideButtonCount; ++i) {
-        const KSlideButton& button = g_slideButtons[i];
-        const float x2 = button.x + kSlideButtonWidth;
-        const float y2 = button.y + kSlideButtonHeight;
-        const bool over = button.x < mouseX && mouseX < x2 && button.y < mouseY && mouseY < y2;
-        if (!over) {
-            g_slidePanel->BlitAlpha(button.x, button.y, x2, y2, button.x, button.y, false, false);
+        const KSceneRect r = SlideButtonRect(i);
+        if (!IsStrictlyInside(r, mouseX, mouseY)) {
+            g_slidePanel->BlitAlpha(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, false, false);
             continue;
         }
         // The button under the pointer pulses.
-        g_slidePanel->BlitAlphaRectFx(button.x, button.y, x2, y2, button.x, button.y, 0,
+        g_slidePanel->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0,
                                       1.0f + 0.1f * std::cos(s.buttonPhase), 1.0f, false, false);
         if (buttonDown) {
             pressed = i;
@@ -151,10 +155,7 @@ int16_t DrawButtons() {
 
 void DrawHint(const KSlideLayout& layout) {
     const KSlideGameState& s = g_slideGame;
-    if (g_slidePointerArrow) {
-        g_slidePointerArrow->BlitAlpha(0, 0, g_slidePointerArrow->GetWidth(),
-                                       g_slidePointerArrow->GetHeight(), 280, 185, true, false);
-    }
+    DrawWholePicture(g_slidePointerArrow, 280, 185, true);
     if (KGraphic* target = g_slideAnimals[s.target].get()) {
         target->BlitAlphaRectFx(0, 0, layout.pictureWidth, layout.pictureHeight, 295, 40,
                                 static_cast<float>(s.wobbleAngle), s.hintZoom, s.fade, false,

@@ -27,12 +27,6 @@ const char* const kAnimalFiles[kSlidePositions] = {
     "data\\gfx\\sliceg\\canard.tga",
 };
 
-std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume, int32_t volume) {
-    auto sound = LoadSceneSound(file, loadVolume);
-    sound->SetVolume(volume);
-    return sound;
-}
-
 bool LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
     slot = std::make_unique<KGraphic>();
     return LoadScenePicture(*slot, file);
@@ -95,9 +89,9 @@ void StartOver() {
 } // namespace
 
 bool StartSlideGame() {
-    g_slideSound = LoadSound("data\\audio\\slide.ogg", 5, 30);
-    g_slideWonSound = LoadSound("data\\audio\\bonslide.ogg", 200, 40);
-    g_slideBeepSound = LoadSound("data\\audio\\beepslide.ogg", 200, 50);
+    g_slideSound = LoadSceneSound("data\\audio\\slide.ogg", 5, 30);
+    g_slideWonSound = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
+    g_slideBeepSound = LoadSceneSound("data\\audio\\beepslide.ogg", 200, 50);
     // A failed start leaves nothing behind: the menu starts again over it.
     if (!LoadScenePictures()) {
         ReleaseSceneObjects();

@@ -3,6 +3,8 @@
 // start, and entering the scene again sets up the board but keeps the rest.
 #pragma once
 
+#include "scenes/shared/SceneRect.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -80,6 +82,8 @@ struct KSlideButton {
 constexpr int16_t kSlideButtonWidth = 45;
 constexpr int16_t kSlideButtonHeight = 50;
 extern const KSlideButton g_slideButtons[kSlideButtonCount];
+// Button i's rectangle: its source in the panel, its place on screen and its hot spot.
+KSceneRect SlideButtonRect(int button);
 
 void SetupSlideBoard(int16_t level);
 void ShuffleSlideBoard();

@@ -55,11 +55,11 @@ TEST(MemoryBoardGeometry, FaceBoxesSitWhereTheBoardPutsThePictures) {
         {46, 343},  {145, 343}, {243, 343}, {339, 343},
     };
     for (int p = 0; p < kMemoryCardCount; ++p) {
-        const KMemoryBox box = MemoryFaceBox(p);
-        EXPECT_EQ(box.left, expected[p].first) << "position " << p;
-        EXPECT_EQ(box.top, expected[p].second) << "position " << p;
-        EXPECT_EQ(box.right - box.left, 80);
-        EXPECT_EQ(box.bottom - box.top, 80);
+        const KSceneRect box = MemoryFaceBox(p);
+        EXPECT_EQ(box.x1, expected[p].first) << "position " << p;
+        EXPECT_EQ(box.y1, expected[p].second) << "position " << p;
+        EXPECT_EQ(box.x2 - box.x1, 80);
+        EXPECT_EQ(box.y2 - box.y1, 80);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
     struct KCase {
         int position;
         float w, h;
-        KMemoryBox box;
+        KSceneRect box;
     };
     const KCase cases[] = {
         // Shape 2 (136 x 98), no offset.
@@ -82,11 +82,11 @@ TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
         {15, 64, 50, {347, 358, 411, 408}},
     };
     for (const KCase& c : cases) {
-        const KMemoryBox box = MemoryMarkBox(c.position, c.w, c.h);
-        EXPECT_EQ(box.left, c.box.left) << "position " << c.position;
-        EXPECT_EQ(box.top, c.box.top) << "position " << c.position;
-        EXPECT_EQ(box.right, c.box.right) << "position " << c.position;
-        EXPECT_EQ(box.bottom, c.box.bottom) << "position " << c.position;
+        const KSceneRect box = MemoryMarkBox(c.position, c.w, c.h);
+        EXPECT_EQ(box.x1, c.box.x1) << "position " << c.position;
+        EXPECT_EQ(box.y1, c.box.y1) << "position " << c.position;
+        EXPECT_EQ(box.x2, c.box.x2) << "position " << c.position;
+        EXPECT_EQ(box.y2, c.box.y2) << "position " << c.position;
     }
 }
 
@@ -138,9 +138,9 @@ class MemoryGameTest : public KSceneTest {
     }
 
     void MoveToCard(int position) {
-        const KMemoryBox b =
+        const KSceneRect b =
             MemoryMarkBox(position, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
-        MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        MoveTo((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
     }
     // A press on the card and its release, one frame each.
     void Click(int position) {
@@ -406,13 +406,13 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
 TEST_F(MemoryGameTest, F4FrameShowsTheNewDeal) {
     Click(0);
     Frame();
-    const KMemoryBox first = MemoryMarkBox(0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
-    const int x = (first.left + first.right) / 2 + 2;
-    const int y = (first.top + first.bottom) / 2;
+    const KSceneRect first = MemoryMarkBox(0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const int x = (first.x1 + first.x2) / 2 + 2;
+    const int y = (first.y1 + first.y2) / 2;
     MoveTo(kAwayX, kAwayY);
-    const KMemoryBox other = MemoryMarkBox(5, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const KSceneRect other = MemoryMarkBox(5, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
     const unsigned markPixel =
-        gl.ReadPixel((other.left + other.right) / 2 + 2, (other.top + other.bottom) / 2);
+        gl.ReadPixel((other.x1 + other.x2) / 2 + 2, (other.y1 + other.y2) / 2);
     ASSERT_NE(gl.ReadPixel(x, y), markPixel) << "card 0 shows its picture";
 
     KGraphic::SetWorldView(0, 0, 0, 1, true);

@@ -30,7 +30,7 @@ namespace {
 constexpr int16_t kOutsideX = 260;
 constexpr int16_t kOutsideY = 60;
 
-bool IsInside(const KMenuRect& r, int x, int y) {
+bool IsInside(const KSceneRect& r, int x, int y) {
     return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
 }
 
@@ -48,7 +48,7 @@ int16_t MidX(int item) {
     return (g_mainMenuItems[item].x1 + g_mainMenuItems[item].x2) / 2;
 }
 int16_t MidY(int item) {
-    const KMenuRect& r = g_mainMenuItems[item];
+    const KSceneRect& r = g_mainMenuItems[item];
     int y = (r.y1 + r.y2) / 2;
     while (IsInOtherItem(item, MidX(item), y)) {
         ++y;
@@ -94,7 +94,7 @@ void PrintTo(const KBorderCase& c, std::ostream* os) {
 class MainMenuBorderTest : public MainMenuTest, public ::testing::WithParamInterface<KBorderCase> {
   protected:
     void MoveToEdge(const KBorderCase& c) {
-        const KMenuRect& r = g_mainMenuItems[c.item];
+        const KSceneRect& r = g_mainMenuItems[c.item];
         const std::string edge = c.edge;
         std::pair<int16_t, int16_t> p;
         if (edge == "left") {
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(AllItems, MainMenuBorderTest, ::testing::ValuesIn([] {
 
 TEST_F(MainMenuTest, OnePixelInsideTheCornerIsOnTheItem) {
     for (int item = 0; item < kMainMenuItemCount; ++item) {
-        const KMenuRect& r = g_mainMenuItems[item];
+        const KSceneRect& r = g_mainMenuItems[item];
         // The two corners that no other item covers.
         MoveTo(r.x1 + 1, r.y2 - 1);
         Frame();
