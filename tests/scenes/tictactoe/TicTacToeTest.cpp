@@ -1,17 +1,18 @@
+// The tic-tac-toe scene frame by frame, its sounds mixed by hand: a sound plays until the test
+// has played it out, so no test waits for one to end.
 #include "scenes/tictactoe/TicTacToe.h"
-#include "platform/Clock.h"
+#include "audio/KAudioTrack.h"
 #include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
 #include "scenes/tictactoe/TicTacToeState.h"
 #include "shell/Scene.h"
+#include "tests/scenes/HandMixedSound.h"
 #include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -22,6 +23,7 @@ class TicTacToeTest : public KSceneTest {
         g_ticTacToeTimers = KTicTacToeTimers{};
         ASSERT_TRUE(StartTicTacToe());
     }
+
     void PointAtCell(int cell) { MoveTo(310 + 100 * (cell / 3), 140 + 100 * (cell % 3)); }
     // Board as a string of owners, cell 0 first: '.', 'P' or 'C'.
     void SetBoard(const std::string& owners) {
@@ -40,8 +42,23 @@ class TicTacToeTest : public KSceneTest {
         }
         return n;
     }
-    // Real time for a sound to end: the tracks play on the test's audio device.
-    static void WaitForSoundsToEnd() { std::this_thread::sleep_for(std::chrono::seconds(2)); }
+    // Plays every sound of the board to its end, so the next one heard is the next one played.
+    void PlayOutSounds() {
+        for (auto* track : {&g_ticTacToeClick, &g_ticTacToeTaken, &g_ticTacToeComputerWins,
+                            &g_ticTacToePlayerWins}) {
+            ASSERT_TRUE(sound.PlayOut(**track));
+        }
+    }
+    // The one of the end sounds that plays: "player", "computer", "draw", or "" for none.
+    static std::string EndSoundPlaying() {
+        std::string playing;
+        playing += g_ticTacToePlayerWins->IsPlaying() ? "player" : "";
+        playing += g_ticTacToeComputerWins->IsPlaying() ? "computer" : "";
+        playing += g_ticTacToeTaken->IsPlaying() ? "draw" : "";
+        return playing;
+    }
+
+    KHandMixedSound sound;
 };
 
 } // namespace
@@ -72,12 +89,12 @@ TEST_F(TicTacToeTest, NewMarkGrowsInTwentyFramesAndTheComputerAnswersFiftyFrames
 }
 
 TEST_F(TicTacToeTest, AClickRightAfterTheComputersMoveIsIgnoredWhileItsClickSounds) {
-    WaitForSoundsToEnd();
     SetBoard(".........");
     g_playerToMove = false;
     g_ticTacToeTimers.computerDelay = 0;
     Frame(); // the computer moves and click1 starts
     ASSERT_TRUE(g_playerToMove);
+    ASSERT_TRUE(g_ticTacToeClick->IsPlaying());
     int empty = 0;
     while (g_ticTacToeCells[empty].owner != 0) {
         ++empty;
@@ -87,14 +104,13 @@ TEST_F(TicTacToeTest, AClickRightAfterTheComputersMoveIsIgnoredWhileItsClickSoun
     Frame();
     EXPECT_EQ(Count(kOwnerPlayer), 0) << "the click was taken while click1 still played";
     input.buttonDown = false;
-    WaitForSoundsToEnd();
+    ASSERT_TRUE(sound.PlayOut(*g_ticTacToeClick));
     input.buttonDown = true;
     Frame();
     EXPECT_EQ(Count(kOwnerPlayer), 1);
 }
 
 TEST_F(TicTacToeTest, AWinningFifthMarkOnTheLastEmptyCellIsAWinNotADraw) {
-    WaitForSoundsToEnd();
     SetBoard("PP.CCPPCC"); // cell 2 completes the left column, and fills the board
     g_playerToMove = true;
     PointAtCell(2);
@@ -102,10 +118,11 @@ TEST_F(TicTacToeTest, AWinningFifthMarkOnTheLastEmptyCellIsAWinNotADraw) {
     Frame();
     input.buttonDown = false;
     ASSERT_EQ(g_ticTacToeCells[2].owner, kOwnerPlayer);
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
     Frame();
     EXPECT_TRUE(g_ticTacToeTimers.endFlag);
     EXPECT_EQ(g_ticTacToeTimers.endCountdown, 250);
-    EXPECT_EQ(LastTicTacToeSound(), KTicTacToeSound::PlayerWins);
+    EXPECT_EQ(EndSoundPlaying(), "player");
     EXPECT_FLOAT_EQ(g_ticTacToeCells[3].growth, -0.02f);
     EXPECT_FLOAT_EQ(g_ticTacToeCells[0].growth, 0.0f);
 }
@@ -116,8 +133,9 @@ TEST_F(TicTacToeTest, TheComputerCanWinAndThePlayersMarksShrinkAtHalfSpeed) {
     g_ticTacToeTimers.computerDelay = 0;
     Frame(); // the computer takes cell 2: its left column, and the board is full
     ASSERT_EQ(g_ticTacToeCells[2].owner, kOwnerComputer);
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
     Frame(20);
-    EXPECT_EQ(LastTicTacToeSound(), KTicTacToeSound::ComputerWins);
+    EXPECT_EQ(EndSoundPlaying(), "computer");
     EXPECT_TRUE(g_ticTacToeTimers.endFlag);
     EXPECT_FLOAT_EQ(g_ticTacToeCells[3].growth, -0.01f);
 }
@@ -125,9 +143,10 @@ TEST_F(TicTacToeTest, TheComputerCanWinAndThePlayersMarksShrinkAtHalfSpeed) {
 TEST_F(TicTacToeTest, AFullBoardWithoutALineIsADraw) {
     SetBoard("PCPPCCCPP");
     g_playerToMove = true;
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
     Frame();
     EXPECT_TRUE(g_ticTacToeTimers.endFlag);
-    EXPECT_EQ(LastTicTacToeSound(), KTicTacToeSound::Taken);
+    EXPECT_EQ(EndSoundPlaying(), "draw");
 }
 
 TEST_F(TicTacToeTest, F4DuringTheEndCountdownKeepsItRunningThenAnotherGameStarts) {
@@ -141,10 +160,12 @@ TEST_F(TicTacToeTest, F4DuringTheEndCountdownKeepsItRunningThenAnotherGameStarts
     EXPECT_EQ(Count(kOwnerPlayer), 0);
     EXPECT_EQ(g_ticTacToeTimers.endCountdown, 150);
     EXPECT_TRUE(g_ticTacToeTimers.endFlag);
-    Frame(150);
+    Frame(149);
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
+    Frame();
     EXPECT_EQ(g_ticTacToeTimers.endCountdown, 0);
     EXPECT_FALSE(g_ticTacToeTimers.endFlag);
-    EXPECT_EQ(LastTicTacToeSound(), KTicTacToeSound::PlayerWins); // every new game plays it
+    EXPECT_EQ(EndSoundPlaying(), "player"); // every new game plays it
     EXPECT_TRUE(g_playerToMove);
 }
 
