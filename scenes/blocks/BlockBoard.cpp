@@ -1,4 +1,5 @@
-// The block game's board: the conveyor of rows, the dealing of a row, clicks, pairs and levels.
+// The block game's rules: the conveyor of rows, the dealing of a row, clicks, pairs and levels,
+// and the drift of the background and the side columns.
 #include "scenes/blocks/BlockGameState.h"
 
 #include "audio/KAudioTrack.h"
@@ -23,6 +24,12 @@ int16_t g_blockStreak = 0;
 namespace {
 
 constexpr int kPoolSize = 100;
+constexpr float kFullCircle = 6.28f;
+constexpr float kBackgroundStep = 0.25f;
+constexpr float kBackgroundPeriod = 512.0f;
+constexpr float kSideStep = 0.5f;
+// Two piece shapes, one above the other.
+constexpr float kSidePeriod = 272.0f;
 
 const BlockLevel& CurrentLevel() {
     return g_blockLevels[g_blockLevel];
@@ -190,4 +197,26 @@ float AdvanceBlockConveyor() {
         g_blockRows[entered - 1].active = true;
     }
     return 0.0f;
+}
+
+void ScrollBlockBackgrounds() {
+    g_blockBackgroundScroll -= kBackgroundStep;
+    if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
+        g_blockBackgroundScroll = 0.0f;
+    }
+    g_blockSideScroll -= kSideStep;
+    if (g_blockSideScroll <= -kSidePeriod) {
+        g_blockSideScroll = 0.0f;
+    }
+}
+
+void RockBlock(BlockCell& cell) {
+    cell.phase += cell.phaseSpeed;
+    if (cell.phase > kFullCircle) {
+        cell.phase = 0.0f;
+    }
+}
+
+bool IsBlockUnder(int mx, int my, int bx, int by) {
+    return bx <= mx && mx <= bx + kBlockWidth && by <= my && my <= by + kBlockHeight;
 }

@@ -1,13 +1,12 @@
+// The memory game scene: its objects, its start, the order of a frame and its end. The rules
+// are in MemoryRules.cpp, the board's layout in MemoryBoard.cpp, the drawing in MemoryDraw.cpp.
 #include "scenes/memory/MemoryGame.h"
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
 #include "scenes/memory/MemoryGameState.h"
-#include "scenes/shared/PuzzlePieces.h"
 #include "scenes/shared/SceneAssets.h"
-#include "scenes/shared/SceneDrawing.h"
-#include "scenes/shared/SceneSound.h"
 #include "shell/Scene.h"
 
 std::unique_ptr<KGraphic> g_memoryBackground;
@@ -21,9 +20,6 @@ std::unique_ptr<KAudioTrack> g_memoryBon;
 std::unique_ptr<KAudioTrack> g_memoryBonSlide;
 
 namespace {
-
-constexpr float kFadeStep = 0.02f;
-constexpr float kWinStep = 0.005f;
 
 void FreePictures() {
     g_memoryLogo.reset();
@@ -40,73 +36,16 @@ void LoadSounds() {
     g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
 }
 
-void UpdateScene() {
-    KMemoryTimers& t = g_memoryTimers;
-    switch (g_memoryState) {
-    case kMemoryPlaying:
-        CheckRevealedPair();
-        break;
-    case kMemoryPairFound:
-        if (++t.pauseCounter >= kMemoryPauseFrames) {
-            t.pauseCounter = 0;
-            g_memoryState = kMemoryPlaying;
-        }
-        break;
-    case kMemoryWon:
-        if (t.winTime == 0.0f) {
-            PlaySceneSound(g_memoryBon);
-        }
-        t.winTime += kWinStep;
-        if (t.winTime >= 1.0f) {
-            t.winTime = 0.0f;
-            DealMemoryCards();
-            g_memoryState = kMemoryPlaying;
-        }
-        break;
-    default:
-        break;
+// Position by position: the press on the card (which may turn back a pair already drawn
+// face up this frame), then the card as it now lies.
+void TurnAndDrawMemoryCards() {
+    TurnMemoryHoverPhase();
+    const KMemoryPointer pointer = ReadMemoryPointer();
+    for (int position = 0; position < kMemoryCardCount; ++position) {
+        TakeMemoryPress(position, pointer);
+        DrawMemoryCard(position, pointer);
     }
-}
-
-void DrawBackground() {
-    DrawTurningBackground(g_memoryBackground, g_memoryTimers.backgroundAngle);
-}
-
-// The mark turns once, grows to five times its size and fades out.
-void DrawWinAnimation() {
-    const float t = g_memoryTimers.winTime;
-    if (t <= 0.0f || !g_memoryMark) {
-        return;
-    }
-    g_memoryMark->BlitAlphaRectFx(0, 0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight(), 200,
-                                  200, 360.0f * t, 5.0f * t, 1.0f - t, false, false);
-}
-
-void DrawPiece(int position) {
-    const KPuzzlePieceShape& s = g_puzzlePieceShapes[g_memoryBoardShapes[position]];
-    const KMemoryPlace& place = g_memoryBoard[position];
-    g_memoryPieces->BlitAlpha(s.x1, s.y1, s.x2, s.y2, place.pieceX, place.pieceY, false, false);
-}
-
-// A matched card's piece fades with it, uncovering the background.
-void DrawPieces() {
-    for (int p = 0; p < kMemoryCardCount; ++p) {
-        MemoryCard& card = g_memoryCards[p];
-        if (card.state != kCardMatched) {
-            DrawPiece(p);
-            continue;
-        }
-        card.alpha -= kFadeStep;
-        if (card.alpha > 0.0f) {
-            KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, card.alpha);
-            DrawPiece(p);
-            KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
-        }
-    }
-}
-
-void DrawLogo() {
-    DrawWholePicture(g_memoryLogo, 438, 0);
+    g_memoryTimers.clickLatch = pointer.buttonDown;
 }
 
 } // namespace
@@ -136,11 +75,7 @@ bool StartMemoryGame() {
 }
 
 void MemoryGameFrame() {
-    KMemoryTimers& t = g_memoryTimers;
-    t.backgroundAngle += 0.12f;
-    if (t.backgroundAngle >= 360.0f) {
-        t.backgroundAngle = 0.0f;
-    }
+    TurnMemoryBackground();
     if (IsKeyDown(kKeyEscape)) {
         EndMemoryGame();
         ReturnToMainMenu();
@@ -151,19 +86,20 @@ void MemoryGameFrame() {
         // Nothing moves on this frame, but the new deal is shown: the main loop draws the
         // pointer over whatever the frame holds, and an undrawn one would keep old pictures
         // and pointer trails while F4 is held.
-        DrawBackground();
-        DrawWinAnimation();
-        DrawPieces();
-        DrawLogo();
+        DrawMemoryBackground();
+        DrawMemoryWinAnimation();
+        DrawMemoryPieces();
+        DrawMemoryLogo();
         DrawMemoryMarksAtRest();
         return;
     }
-    UpdateScene();
-    DrawBackground();
-    DrawWinAnimation();
-    DrawPieces();
-    DrawLogo();
-    DrawMemoryCards();
+    UpdateMemoryState();
+    DrawMemoryBackground();
+    DrawMemoryWinAnimation();
+    FadeMatchedCards();
+    DrawMemoryPieces();
+    DrawMemoryLogo();
+    TurnAndDrawMemoryCards();
 }
 
 void EndMemoryGame() {

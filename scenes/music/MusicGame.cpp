@@ -1,13 +1,11 @@
-// The music game scene: its objects, its start and end, and the frame that draws the farm.
+// The music game scene: its objects, its start, the order of a frame and its end. The rules
+// are in MusicGameRules.cpp, the drawing in MusicDraw.cpp.
 #include "scenes/music/MusicGame.h"
 
 #include "platform/Input.h"
 #include "scenes/music/MusicGameState.h"
 #include "scenes/shared/SceneAssets.h"
-#include "scenes/shared/SceneDrawing.h"
 #include "shell/Scene.h"
-
-#include <cmath>
 
 std::unique_ptr<KAudioTrack> g_musicClickTrack;
 std::unique_ptr<KAudioTrack> g_musicWrongTrack;
@@ -21,45 +19,6 @@ std::unique_ptr<KGraphic> g_musicLogo;
 std::unique_ptr<KGraphic> g_musicCard;
 
 namespace {
-
-constexpr int kAnimalY = 155;
-constexpr int kAnimalStep = 126;
-constexpr float kRockingDegrees = 16.0f;
-
-void DrawBackground() {
-    g_musicScene.backgroundAngle += 0.1f;
-    DrawTurningBackground(g_musicBackground, g_musicScene.backgroundAngle);
-}
-
-// At rest the animals rock gently; during the spins of a stage's end they turn together, or
-// in alternating directions after a wrong answer.
-void DrawAnimals() {
-    float sign = 1.0f;
-    for (int i = 0; i < kMusicAnimalCount; ++i) {
-        MusicAnimal& animal = g_musicAnimals[i];
-        float angle = 0;
-        float alpha = 1.0f;
-        if (g_musicScene.spinAngle == 0) {
-            animal.phase += 0.04f;
-            if (animal.phase >= 6.28f) {
-                animal.phase = 0;
-            }
-            angle = kRockingDegrees * std::sin(animal.phase);
-        } else {
-            if (g_musicState == kMusicWrongAnswer) {
-                sign = -sign;
-            }
-            angle = sign * g_musicScene.spinAngle;
-            alpha = g_musicScene.fade;
-        }
-        if (g_musicAnimalsPicture) {
-            float left = 128.0f * animal.cell;
-            g_musicAnimalsPicture->BlitAlphaRectFx(left, 0, left + 128, 128,
-                                                   static_cast<int16_t>(kAnimalStep * i), kAnimalY,
-                                                   angle, animal.zoom, alpha, false, false);
-        }
-    }
-}
 
 void ClearSpinAndFade() {
     g_musicScene.spinAngle = 0;
@@ -103,14 +62,8 @@ void MusicGameFrame() {
         return;
     }
     KGraphic::ResetView();
-    DrawBackground();
-    DrawWholePicture(g_musicLogo, 0, 0);
-    DrawNoteStrip(g_musicSlide);
-    for (int i = 0; i < kMusicAnimalCount; ++i) {
-        UpdateAnimalPulse(i);
-    }
-    DrawAnimals();
-    DrawWholePicture(g_musicArrow, 265, 270);
+    AdvanceMusicAnimation();
+    DrawMusicGame();
     RunMusicStateStep();
 }
 

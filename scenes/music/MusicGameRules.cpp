@@ -1,5 +1,7 @@
 // The listen-and-repeat rules of the music game: building the sequence, demonstrating it,
-// taking the player's answers and the spins that end a stage or the whole game.
+// taking the player's answers and the spins that end a stage or the whole game; and the
+// animation values the drawing reads (the background's turn, the animals' swell and rocking,
+// the pulse of the strip's card).
 #include "scenes/music/MusicGameState.h"
 
 #include "platform/Clock.h"
@@ -9,6 +11,7 @@
 #include "scenes/shared/SceneSound.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -202,6 +205,32 @@ void UpdateAnimalPulse(int animal) {
         a.zoom = 1.0f;
         a.growth = 0;
     }
+}
+
+void AdvanceMusicAnimation() {
+    MusicSceneVariables& scene = g_musicScene;
+    scene.backgroundAngle += 0.1f;
+    scene.stripPhase += 0.08f;
+    if (scene.stripPhase > 6.28f) {
+        scene.stripPhase = 0;
+    }
+    for (int i = 0; i < kMusicAnimalCount; ++i) {
+        UpdateAnimalPulse(i);
+    }
+    // The animals rock only while they do not spin.
+    if (scene.spinAngle != 0) {
+        return;
+    }
+    for (MusicAnimal& animal : g_musicAnimals) {
+        animal.phase += 0.04f;
+        if (animal.phase >= 6.28f) {
+            animal.phase = 0;
+        }
+    }
+}
+
+float MusicRockingAngle(const MusicAnimal& animal) {
+    return 16.0f * std::sin(animal.phase);
 }
 
 int FindAnimalAt(int x, int y) {

@@ -1,4 +1,5 @@
-// The board of the slide game: set-up, shuffle, input and the sliding of the bands.
+// The rules of the slide game: set-up, shuffle, the keys and on-screen buttons, the sliding of
+// the bands, the win and the level it leads to, and the animation values the drawing reads.
 #include "scenes/slide/SlideGameState.h"
 
 #include "audio/KAudioTrack.h"
@@ -6,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneRect.h"
 #include "scenes/shared/SceneSound.h"
 
 #include <cmath>
@@ -188,4 +190,66 @@ bool IsSlideTargetDone() {
     }
     PlaySceneSound(g_slideWonSound);
     return true;
+}
+
+void UpdateSlideWin() {
+    KSlideGameState& s = g_slideGame;
+    if (!s.won) {
+        s.won = IsSlideTargetDone();
+        s.hintZoom -= 0.02f;
+        if (s.hintZoom <= 0.6f) {
+            s.hintZoom = 0.6f;
+        }
+        s.fade += 0.01f;
+        if (s.fade >= 1.0f) {
+            s.fade = 1.0f;
+        }
+        return;
+    }
+    s.hintZoom += 0.005f;
+    s.fade -= 0.01f;
+    if (s.fade > 0) {
+        return;
+    }
+    s.won = false;
+    // One band more after every third win.
+    ++s.winsAtLevel;
+    if (s.winsAtLevel >= 3) {
+        s.winsAtLevel = 0;
+        if (s.level < kSlideMaxLevel) {
+            ++s.level;
+        }
+    }
+    SetupSlideBoard(s.level);
+    s.fade = 0;
+}
+
+void TurnSlideClocks() {
+    KSlideGameState& s = g_slideGame;
+    s.backgroundAngle += 0.2f;
+    if (s.backgroundAngle >= 360.0f) {
+        s.backgroundAngle = 0;
+    }
+    s.arrowPhase += 0.05;
+    if (s.arrowPhase > 6.28) {
+        s.arrowPhase = 0;
+    }
+    s.buttonPhase += 0.1f;
+    if (s.buttonPhase > 6.28f) {
+        s.buttonPhase = 0;
+    }
+}
+
+int16_t FindPressedSlideButton() {
+    if (!IsMouseButtonDown()) {
+        return -1;
+    }
+    const int32_t x = GetMouseX();
+    const int32_t y = GetMouseY();
+    for (int16_t i = 0; i < kSlideButtonCount; ++i) {
+        if (IsStrictlyInside(SlideButtonRect(i), x, y)) {
+            return i;
+        }
+    }
+    return -1;
 }

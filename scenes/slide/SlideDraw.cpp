@@ -1,4 +1,5 @@
-// Drawing of the slide game, and the win that runs while it is shown.
+// What the slide game shows: the background, the board at half size, the selector, the
+// buttons and the target hint.
 #include "scenes/slide/SlideGameState.h"
 
 #include "graphics/KGraphic.h"
@@ -28,13 +29,8 @@ int BandCount() {
 }
 
 void DrawBackground() {
-    KSlideGameState& s = g_slideGame;
-    s.backgroundAngle += 0.2f;
-    if (s.backgroundAngle >= 360.0f) {
-        s.backgroundAngle = 0;
-    }
     if (g_slideBackground) {
-        g_slideBackground->BlitTiled(-300, -300, 1024, 1024, 2.0f, s.backgroundAngle);
+        g_slideBackground->BlitTiled(-300, -300, 1024, 1024, 2.0f, g_slideGame.backgroundAngle);
     }
     KGraphic::ResetView();
 }
@@ -110,11 +106,7 @@ void DrawBands(const KSlideLayout& layout) {
 }
 
 void DrawSelector(const KSlideLayout& layout) {
-    KSlideGameState& s = g_slideGame;
-    s.arrowPhase += 0.05;
-    if (s.arrowPhase > 6.28) {
-        s.arrowPhase = 0;
-    }
+    const KSlideGameState& s = g_slideGame;
     if (!g_slideSelector) {
         return;
     }
@@ -127,30 +119,20 @@ void DrawSelector(const KSlideLayout& layout) {
     DrawWholePicture(g_slideSelector, static_cast<int16_t>(396.0 - swing), y, true);
 }
 
-int16_t DrawButtons() {
-    KSlideGameState& s = g_slideGame;
-    s.buttonPhase += 0.1f;
-    if (s.buttonPhase > 6.28f) {
-        s.buttonPhase = 0;
-    }
+// The button under the pointer pulses.
+void DrawButtons() {
     const auto mouseX = static_cast<int16_t>(GetMouseX());
     const auto mouseY = static_cast<int16_t>(GetMouseY());
-    const bool buttonDown = IsMouseButtonDown();
-    int16_t pressed = -1;
-    for (int16_t i = 0; i < kSlideButtonCount; ++i) {
+    for (int i = 0; i < kSlideButtonCount; ++i) {
         const KSceneRect r = SlideButtonRect(i);
-        if (!IsStrictlyInside(r, mouseX, mouseY)) {
+        if (IsStrictlyInside(r, mouseX, mouseY)) {
+            g_slidePanel->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0,
+                                          1.0f + 0.1f * std::cos(g_slideGame.buttonPhase), 1.0f,
+                                          false, false);
+        } else {
             g_slidePanel->BlitAlpha(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, false, false);
-            continue;
-        }
-        // The button under the pointer pulses.
-        g_slidePanel->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0,
-                                      1.0f + 0.1f * std::cos(s.buttonPhase), 1.0f, false, false);
-        if (buttonDown) {
-            pressed = i;
         }
     }
-    return pressed;
 }
 
 void DrawHint(const KSlideLayout& layout) {
@@ -163,45 +145,9 @@ void DrawHint(const KSlideLayout& layout) {
     }
 }
 
-// The win: the board fades out and sinks while the hint grows, then a new board rises.
-void UpdateWin() {
-    KSlideGameState& s = g_slideGame;
-    if (!s.won) {
-        s.won = IsSlideTargetDone();
-        s.hintZoom -= 0.02f;
-        if (s.hintZoom <= 0.6f) {
-            s.hintZoom = 0.6f;
-        }
-        s.fade += 0.01f;
-        if (s.fade >= 1.0f) {
-            s.fade = 1.0f;
-        }
-        return;
-    }
-    s.hintZoom += 0.005f;
-    s.fade -= 0.01f;
-    if (s.fade > 0) {
-        return;
-    }
-    s.won = false;
-    // One band more after every third win.
-    ++s.winsAtLevel;
-    if (s.winsAtLevel >= 3) {
-        s.winsAtLevel = 0;
-        if (s.level < kSlideMaxLevel) {
-            ++s.level;
-        }
-    }
-    SetupSlideBoard(s.level);
-    s.fade = 0;
-}
-
 } // namespace
 
-int16_t DrawSlideGame() {
-    if (!g_slidePanel) {
-        return -1;
-    }
+void DrawSlideGame() {
     const KSlideLayout layout = GetSlideLayout();
     DrawBackground();
     DrawDecorations();
@@ -211,9 +157,6 @@ int16_t DrawSlideGame() {
     DrawBands(layout);
     DrawSelector(layout);
     KGraphic::ResetView();
-    const int16_t pressed = DrawButtons();
+    DrawButtons();
     DrawHint(layout);
-    UpdateWin();
-    KGraphic::ResetView();
-    return pressed;
 }

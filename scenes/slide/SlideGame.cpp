@@ -1,4 +1,5 @@
-// The slide game scene: its objects, its start, its frame and its end.
+// The slide game scene: its objects, its start, the order of a frame and its end. The rules
+// are in SlideBoard.cpp, the drawing in SlideDraw.cpp.
 #include "scenes/slide/SlideGame.h"
 
 #include "audio/KAudioTrack.h"
@@ -110,7 +111,14 @@ bool StartSlideGame() {
 void SlideGameFrame() {
     KSlideGameState& s = g_slideGame;
     UpdateSlideBoard(s.pressedButton);
-    s.pressedButton = DrawSlideGame();
+    // Without its panel the game shows nothing and takes no press (it cannot start so).
+    s.pressedButton = -1;
+    if (g_slidePanel) {
+        TurnSlideClocks();
+        DrawSlideGame();
+        s.pressedButton = FindPressedSlideButton();
+        UpdateSlideWin();
+    }
     if (IsKeyDown(kKeyEscape)) {
         EndSlideGame();
         s.pressedButton = -1;
