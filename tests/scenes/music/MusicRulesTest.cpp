@@ -2,7 +2,9 @@
 // demonstration gives one note per frame and answers are taken straight away.
 #include "tests/scenes/music/MusicTestFixture.h"
 
+#include "audio/KAudioTrack.h"
 #include "scenes/menu/MainMenu.h"
+#include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
 #include <algorithm>
@@ -82,13 +84,24 @@ TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
 }
 
 TEST_F(SilentMusicGame, TurnChangePlaysTheClickAndHandsOver) {
+    // The click alone sounds; mixed by hand, it plays until the test plays it out.
+    g_musicClickTrack = LoadSceneSound("data\\audio\\click1.ogg", 200, 100);
+    s_ticks = TicksDrawing(2);
     Frame();
     Frame();
     EXPECT_EQ(g_musicPlayPos, 1);
     Frame();
     EXPECT_EQ(g_musicState, kMusicTurnChange);
+    EXPECT_FALSE(g_musicClickTrack->IsPlaying());
     Frame();
     EXPECT_EQ(g_musicState, kMusicPlayerTurn);
+    EXPECT_TRUE(g_musicClickTrack->IsPlaying()) << "the click says it is the player's turn";
+    // The turn is the player's once the click has ended.
+    ClickAnimal(2);
+    EXPECT_EQ(g_musicAnswers[0], kMusicNoAnimal);
+    ASSERT_TRUE(sound.PlayOut(*g_musicClickTrack));
+    ClickAnimal(2);
+    EXPECT_EQ(g_musicAnswers[0], 2);
 }
 
 TEST_F(SilentMusicGame, WrongAnswerRepeatsTheSameSequence) {

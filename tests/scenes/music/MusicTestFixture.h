@@ -1,8 +1,11 @@
 // Drives the music game frame by frame with scripted input and a tick count of the test's own.
+// Its sounds are mixed by hand: one plays until the test plays it out (or a silent track
+// stands in for it).
 #pragma once
 
 #include "scenes/music/MusicGame.h"
 #include "scenes/music/MusicGameState.h"
+#include "tests/scenes/HandMixedSound.h"
 #include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +27,8 @@ class MusicGameTest : public KSceneTest {
     void SilenceSounds();
     // The player's turn of a fresh stage with this sequence.
     void StartTurnWith(const std::vector<uint8_t>& notes);
+
+    KHandMixedSound sound;
 };
 
 // A tick count whose first random number after seeding draws this animal.

@@ -275,13 +275,15 @@ TEST_F(SlideGameTest, F4DuringASlideStartsOverAtLevelOne) {
     KeepUnsolved(2);
     g_slideGame.winsAtLevel = 2;
     g_slideGame.boardZoom = 0.75f;
-    g_slideGame.selectedBand = 1;
+    // Band 0, the one band the first level keeps.
     Press(kKeyRight);
     Frame(5);
     ReleaseAll();
-    ASSERT_EQ(g_slideGame.velocity[1], kSlideSpeed);
+    ASSERT_EQ(g_slideGame.velocity[0], kSlideSpeed);
+    ASSERT_GT(g_slideGame.offset[0], 0);
     Press(kKeyF4);
-    Frame(1);
+    Frame();
+    ReleaseAll();
     EXPECT_EQ(g_slideGame.level, 1);
     EXPECT_EQ(g_slideGame.winsAtLevel, 0);
     EXPECT_EQ(g_slideGame.boardZoom, 0.5f);
@@ -292,6 +294,11 @@ TEST_F(SlideGameTest, F4DuringASlideStartsOverAtLevelOne) {
     EXPECT_EQ(g_slideGame.pressedButton, -1);
     EXPECT_NE(g_slideGame.cells[2][0], g_slideGame.target);
     EXPECT_EQ(g_frameRoutine, SlideGameFrame);
+    // No slide carries on over the new board.
+    const KBand fresh = Band(0);
+    Frame(kSlideFrames);
+    EXPECT_EQ(Band(0), fresh);
+    EXPECT_EQ(g_slideGame.offset[0], 0);
 }
 
 TEST_F(SlideGameTest, EscapeReturnsToTheMenuAndKeepsTheLevel) {
