@@ -536,3 +536,77 @@ TEST_F(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr unsigned kFadeBackground = 0x204060;
+constexpr unsigned kFadePieces = 0xe0c0a0;
+
+// The memory game over a background and pieces of one colour each.
+class MemoryFadeTest : public KSceneTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        data.LinkAllRealFilesBut(
+            {"data\\gfx\\memory\\back.tga", "data\\gfx\\musicgame\\puzzles.tga"});
+        data.WriteSolidPicture("data\\gfx\\memory\\back.tga", 64, 64, kFadeBackground);
+        data.WriteSolidPicture("data\\gfx\\musicgame\\puzzles.tga", 256, 256, kFadePieces);
+        g_musicEnabled = 0;
+        MoveTo(kAwayX, kAwayY);
+        ASSERT_TRUE(StartMemoryGame());
+    }
+
+    KDataFolder data;
+};
+
+// What a piece drawn at this opacity over the background shows, as 0xRRGGBB.
+unsigned Blend(float opacity) {
+    unsigned mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float piece = static_cast<float>((kFadePieces >> shift) & 0xff);
+        const float back = static_cast<float>((kFadeBackground >> shift) & 0xff);
+        mixed |= static_cast<unsigned>(piece * opacity + back * (1 - opacity) + 0.5f) << shift;
+    }
+    return mixed;
+}
+
+bool Near(unsigned a, unsigned b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (d < -3 || d > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A matched card's piece fades out at its card's opacity, uncovering the background, while
+// the other pieces stay opaque.
+TEST_F(MemoryFadeTest, AMatchedPieceIsDrawnAtItsCardsFadingOpacity) {
+    // Inside position 0's piece, off its picture however large the picture grows.
+    constexpr int kX = 23;
+    constexpr int kY = 133;
+    Frame();
+    ASSERT_TRUE(Near(gl.ReadPixel(kX, kY), kFadePieces)) << std::hex << gl.ReadPixel(kX, kY);
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        if (g_memoryCards[p].value == g_memoryCards[0].value) {
+            g_memoryCards[p].state = kCardMatched;
+        }
+    }
+    struct Step {
+        int frames;
+        float alpha;   // the card's, which runs on below zero
+        float opacity; // what is drawn: 0 once the piece is gone
+    };
+    const Step steps[] = {
+        {1, 0.98f, 0.98f}, {24, 0.5f, 0.5f}, {15, 0.2f, 0.2f}, {10, 0.0f, 0.0f}, {5, -0.1f, 0.0f},
+    };
+    for (const Step& step : steps) {
+        Frame(step.frames);
+        EXPECT_NEAR(g_memoryCards[0].alpha, step.alpha, 1e-4f);
+        EXPECT_TRUE(Near(gl.ReadPixel(kX, kY), Blend(step.opacity)))
+            << "opacity " << step.opacity << ": " << std::hex << gl.ReadPixel(kX, kY);
+    }
+}
+
+} // namespace

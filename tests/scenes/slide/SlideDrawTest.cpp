@@ -92,3 +92,31 @@ TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
 }
 
 } // namespace
+
+namespace {
+
+// A rising band fades in over the last 150 board pixels of its way: at 94 pixels to go (one
+// frame after set-up at the first level) it shows at 1 - 94 / 150 of its colour, 94 board
+// pixels below its place.
+TEST_F(SlideGameTest, ARisingBandFadesInOnItsWayUp) {
+    ASSERT_TRUE(StartSlideGame());
+    Frame();
+    ASSERT_FLOAT_EQ(g_slideGame.drop[0], 94.0f);
+    const float opacity = 1.0f - 94.0f / 150.0f;
+    const int x = ScreenX(kBoardLeft + 2 * kPitch + kTestAnimalWidth / 2);
+    const int y = ScreenY(kSlideBoardTop + 94 + kTestAnimalHeight / 2);
+    const unsigned animal = TestAnimalColour(g_slideGame.cells[2][0]);
+    unsigned expected = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float a = static_cast<float>((animal >> shift) & 0xff);
+        const float b = static_cast<float>((kTestBackgroundColour >> shift) & 0xff);
+        expected |= static_cast<unsigned>(a * opacity + b * (1 - opacity) + 0.5f) << shift;
+    }
+    EXPECT_TRUE(NearColour(gl.ReadPixel(x, y), expected))
+        << std::hex << gl.ReadPixel(x, y) << " " << expected;
+    // Above it, where the band stands once risen, only the selection bar over the background.
+    const unsigned bar = kTestBackgroundColour + 0x4c0000;
+    EXPECT_TRUE(NearColour(gl.ReadPixel(x, ScreenY(kSlideBoardTop + 20)), bar));
+}
+
+} // namespace

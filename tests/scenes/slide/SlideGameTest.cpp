@@ -398,3 +398,61 @@ TEST_F(SlideGameTest, MissingBackgroundAndPointerArrowStillStart) {
 }
 
 } // namespace
+
+namespace {
+
+struct KSlideButtonCase {
+    int button;
+    int direction; // +1 right, -1 left
+};
+void PrintTo(const KSlideButtonCase& c, std::ostream* out) {
+    *out << "button " << c.button;
+}
+
+class SlideButtonTest : public SlideGameTest,
+                        public ::testing::WithParamInterface<KSlideButtonCase> {};
+
+TEST_P(SlideButtonTest, SlidesTheSelectedBandOnePosition) {
+    const KSlideButtonCase& c = GetParam();
+    Start(3);
+    KeepUnsolved(2);
+    g_slideGame.selectedBand = 1;
+    const KBand before = Band(1);
+    HoldButton(c.button);
+    // The press is seen by the board in the frame after the one that drew it.
+    Frame();
+    EXPECT_EQ(g_slideGame.velocity[1], 0);
+    Frame();
+    ReleaseAll();
+    EXPECT_EQ(g_slideGame.velocity[1], c.direction * kSlideSpeed);
+    Frame(kSlideFrames);
+    EXPECT_EQ(Band(1), Rotated(before, c.direction));
+    EXPECT_EQ(g_slideGame.selectedBand, 1) << "a slide button leaves the selection alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slide, SlideButtonTest,
+                         ::testing::Values(KSlideButtonCase{2, -1}, KSlideButtonCase{3, +1}),
+                         [](const auto& info) {
+                             return info.param.direction < 0 ? "LeftButton" : "RightButton";
+                         });
+
+// Each band of a new board starts below its place, the lower ones further down, and rises six
+// board pixels a frame.
+TEST_F(SlideGameTest, ANewBoardRisesIntoPlaceBandByBand) {
+    g_slideGame.level = 4;
+    ASSERT_TRUE(StartSlideGame());
+    const float start[4] = {100.0f, 157.375f, 206.024f, 238.548f};
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_NEAR(g_slideGame.drop[b], start[b], 0.01f) << "band " << b;
+    }
+    Frame(10);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_NEAR(g_slideGame.drop[b], start[b] - 60, 0.01f) << "band " << b;
+    }
+    Frame(30);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(g_slideGame.drop[b], 0.0f) << "band " << b;
+    }
+}
+
+} // namespace

@@ -12,7 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -200,3 +202,105 @@ TEST_F(TicTacToeTest, EveryCellsPhaseAdvancesEvenWhileEmpty) {
     const float after = g_ticTacToeCells[8].phase;
     EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
 }
+
+namespace {
+
+// The columns, the rows and the diagonals, as cells.
+const int kLineCells[8][3] = {{0, 1, 2}, {3, 4, 5}, {6, 7, 8}, {0, 3, 6},
+                              {1, 4, 7}, {2, 5, 8}, {0, 4, 8}, {2, 4, 6}};
+
+struct KLineCase {
+    int line;
+    int16_t owner;
+};
+void PrintTo(const KLineCase& c, std::ostream* os) {
+    *os << (c.owner == kOwnerPlayer ? "player" : "computer") << ", line " << c.line;
+}
+
+class TicTacToeLineTest : public TicTacToeTest, public ::testing::WithParamInterface<KLineCase> {};
+
+// Two marks of a line end nothing; the third ends the game for its owner, and the other
+// side's mark shrinks, at the speed the winner decides.
+TEST_P(TicTacToeLineTest, TheThirdMarkOfALineWins) {
+    const KLineCase& c = GetParam();
+    const int16_t other = c.owner == kOwnerPlayer ? kOwnerComputer : kOwnerPlayer;
+    std::string board(kTicTacToeCells, '.');
+    const char mark = c.owner == kOwnerPlayer ? 'P' : 'C';
+    board[kLineCells[c.line][0]] = mark;
+    board[kLineCells[c.line][1]] = mark;
+    // A mark of the other side, off the line.
+    int off = 0;
+    while (board[off] != '.' || off == kLineCells[c.line][2]) {
+        ++off;
+    }
+    board[off] = other == kOwnerPlayer ? 'P' : 'C';
+    SetBoard(board);
+    g_playerToMove = true;
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
+    Frame();
+    EXPECT_FALSE(g_ticTacToeTimers.endFlag) << "two marks are no line";
+
+    g_ticTacToeCells[kLineCells[c.line][2]] = {c.owner, 0, 0.8f, 1.0f, 0};
+    Frame();
+    EXPECT_TRUE(g_ticTacToeTimers.endFlag);
+    EXPECT_EQ(EndSoundPlaying(), c.owner == kOwnerPlayer ? "player" : "computer");
+    EXPECT_FLOAT_EQ(g_ticTacToeCells[off].growth, c.owner == kOwnerPlayer ? -0.02f : -0.01f);
+    EXPECT_FLOAT_EQ(g_ticTacToeCells[kLineCells[c.line][0]].growth, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, TicTacToeLineTest, ::testing::ValuesIn([] {
+                             std::vector<KLineCase> cases;
+                             for (int16_t owner : {kOwnerPlayer, kOwnerComputer}) {
+                                 for (int line = 0; line < 8; ++line) {
+                                     cases.push_back({line, owner});
+                                 }
+                             }
+                             return cases;
+                         }()),
+                         [](const auto& info) {
+                             const auto& cells = kLineCells[info.param.line];
+                             return std::string(info.param.owner == kOwnerPlayer ? "Player"
+                                                                                 : "Computer") +
+                                    "Cells" + std::to_string(cells[0]) + std::to_string(cells[1]) +
+                                    std::to_string(cells[2]);
+                         });
+
+// The number of 64-frame blocks the taken-cell sound plays for from where it stands.
+int BlocksToTheEnd(KHandMixedSound& sound) {
+    int blocks = 0;
+    while (g_ticTacToeTaken->IsPlaying() && blocks < 100000) {
+        sound.Mix(64);
+        ++blocks;
+    }
+    return blocks;
+}
+
+TEST_F(TicTacToeTest, AButtonHeldOnATakenCellRepeatsItsSoundEachTimeItHasEnded) {
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
+    g_ticTacToeTaken->Play();
+    const int whole = BlocksToTheEnd(sound);
+    ASSERT_GE(whole, 4) << "the sound is too short to tell a restart from a play going on";
+
+    SetBoard("....C....");
+    g_playerToMove = true;
+    PointAtCell(4);
+    input.buttonDown = true;
+    Frame();
+    EXPECT_TRUE(g_ticTacToeTaken->IsPlaying());
+    EXPECT_TRUE(g_playerToMove) << "a taken cell does not pass the turn";
+    EXPECT_EQ(Count(kOwnerPlayer), 0);
+    // Still held halfway through: the sound goes on rather than starting again.
+    for (int i = 0; i < whole / 2; ++i) {
+        sound.Mix(64);
+    }
+    Frame();
+    EXPECT_LE(BlocksToTheEnd(sound), whole - whole / 2 + 1);
+    Frame();
+    EXPECT_TRUE(g_ticTacToeTaken->IsPlaying()) << "once ended it plays again";
+    input.buttonDown = false;
+    ASSERT_TRUE(sound.PlayOut(*g_ticTacToeTaken));
+    Frame();
+    EXPECT_FALSE(g_ticTacToeTaken->IsPlaying()) << "nothing is played without a press";
+}
+
+} // namespace
