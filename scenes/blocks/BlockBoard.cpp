@@ -4,6 +4,7 @@
 
 #include "audio/KAudioTrack.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneSound.h"
 
 #include <cstdlib>
@@ -211,10 +212,7 @@ void ScrollBlockBackgrounds() {
 }
 
 void RockBlock(BlockCell& cell) {
-    cell.phase += cell.phaseSpeed;
-    if (cell.phase > kFullCircle) {
-        cell.phase = 0.0f;
-    }
+    TurnPhase(cell.phase, cell.phaseSpeed, kFullCircle);
 }
 
 bool IsBlockUnder(int mx, int my, int bx, int by) {

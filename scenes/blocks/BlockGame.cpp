@@ -63,17 +63,13 @@ void MoveClickAndDrawRows(float speed, int16_t mx, int16_t my, bool down) {
 } // namespace
 
 bool StartBlockGame() {
-    g_blockBackground = std::make_unique<KGraphic>();
-    g_blockAnimals = std::make_unique<KGraphic>();
-    g_blockPieces = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
-    if (!LoadScenePicture(*g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
+    LoadScenePicture(g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
+    if (!LoadScenePicture(g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
         FreeGamePictures();
         return false;
     }
-    g_blockSelection = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_blockSelection, "data\\gfx\\blocgame\\select.tga");
-    if (!LoadScenePicture(*g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
+    LoadScenePicture(g_blockSelection, "data\\gfx\\blocgame\\select.tga");
+    if (!LoadScenePicture(g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
         FreeGamePictures();
         return false;
     }

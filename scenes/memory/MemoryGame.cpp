@@ -51,20 +51,15 @@ void TurnAndDrawMemoryCards() {
 } // namespace
 
 bool StartMemoryGame() {
-    g_memoryBackground = std::make_unique<KGraphic>();
-    g_memoryPieces = std::make_unique<KGraphic>();
-    g_memoryFaces = std::make_unique<KGraphic>();
-    g_memoryLogo = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
-    LoadScenePicture(*g_memoryLogo, "data\\gfx\\memory\\logo.tga");
+    LoadScenePicture(g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
+    LoadScenePicture(g_memoryLogo, "data\\gfx\\memory\\logo.tga");
     // Without its background or its pieces there is no board to show; nothing is kept.
-    if (!LoadScenePicture(*g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
-        !LoadScenePicture(*g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
+    if (!LoadScenePicture(g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
+        !LoadScenePicture(g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
         FreePictures();
         return false;
     }
-    g_memoryMark = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_memoryMark, "data\\gfx\\mistery.tga");
+    LoadScenePicture(g_memoryMark, "data\\gfx\\mistery.tga");
     LoadSounds();
     StartSceneMusic("data\\audio\\ingame03.ogg", 30);
     // The press that started the game is still held: it must not turn a card as well.

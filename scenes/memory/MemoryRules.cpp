@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneSound.h"
 
 #include <utility>
@@ -126,10 +127,7 @@ KMemoryPointer ReadMemoryPointer() {
 }
 
 void TurnMemoryHoverPhase() {
-    g_memoryTimers.hoverPhase += 0.1f;
-    if (g_memoryTimers.hoverPhase > 6.28f) {
-        g_memoryTimers.hoverPhase = 0.0f;
-    }
+    TurnPhase(g_memoryTimers.hoverPhase, 0.1f, 6.28f);
 }
 
 // One press turns at most one card: the latch holds until the button is released.

@@ -9,6 +9,7 @@
 #include "scenes/menu/MainMenuState.h"
 #include "scenes/music/MusicGame.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneDrawing.h"
 #include "scenes/slide/SlideGame.h"
 #include "scenes/taquin/Taquin.h"
@@ -76,10 +77,7 @@ void SettleZoom(float& zoom) {
 }
 
 void AdvanceClocks(KMainMenuAnimation& a) {
-    a.pulsePhase += 0.1;
-    if (a.pulsePhase > 6.28) {
-        a.pulsePhase = 0.0;
-    }
+    TurnPhase(a.pulsePhase, 0.1, 6.28);
     a.backgroundAngle -= 0.5f;
     if (a.backgroundAngle < 0.0f) {
         a.backgroundAngle = 360.0f;
@@ -111,10 +109,8 @@ void StartMainMenu() {
 }
 
 void LoadMainMenuPictures() {
-    g_mainMenuBackground = std::make_unique<KGraphic>();
-    g_mainMenuPicture = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_mainMenuBackground, "data\\gfx\\backstars.tga");
-    LoadScenePicture(*g_mainMenuPicture, "data\\gfx\\maingames.tga");
+    LoadScenePicture(g_mainMenuBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(g_mainMenuPicture, "data\\gfx\\maingames.tga");
     g_frameRoutine = MainMenuFrame;
 }
 

@@ -29,12 +29,12 @@ void ClearSpinAndFade() {
 } // namespace
 
 void StartMusicGame() {
-    g_musicBackground = MakeScenePicture("data\\gfx\\musicgame\\bkzik.tga");
-    g_musicAnimalsPicture = MakeScenePicture("data\\gfx\\musicgame\\animals.tga");
-    g_musicPieces = MakeScenePicture("data\\gfx\\musicgame\\puzzles.tga");
-    g_musicArrow = MakeScenePicture("data\\gfx\\musicgame\\musicfleche.tga");
-    g_musicLogo = MakeScenePicture("data\\gfx\\musicgame\\musiclogo.tga");
-    g_musicCard = MakeScenePicture("data\\gfx\\mistery.tga");
+    LoadScenePicture(g_musicBackground, "data\\gfx\\musicgame\\bkzik.tga");
+    LoadScenePicture(g_musicAnimalsPicture, "data\\gfx\\musicgame\\animals.tga");
+    LoadScenePicture(g_musicPieces, "data\\gfx\\musicgame\\puzzles.tga");
+    LoadScenePicture(g_musicArrow, "data\\gfx\\musicgame\\musicfleche.tga");
+    LoadScenePicture(g_musicLogo, "data\\gfx\\musicgame\\musiclogo.tga");
+    LoadScenePicture(g_musicCard, "data\\gfx\\mistery.tga");
     for (MusicAnimal& animal : g_musicAnimals) {
         animal.track = LoadSceneSound(animal.sound, 200, 70);
     }

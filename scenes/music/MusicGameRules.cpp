@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneRect.h"
 #include "scenes/shared/SceneSound.h"
 
@@ -210,10 +211,7 @@ void UpdateAnimalPulse(int animal) {
 void AdvanceMusicAnimation() {
     MusicSceneVariables& scene = g_musicScene;
     scene.backgroundAngle += 0.1f;
-    scene.stripPhase += 0.08f;
-    if (scene.stripPhase > 6.28f) {
-        scene.stripPhase = 0;
-    }
+    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
     for (int i = 0; i < kMusicAnimalCount; ++i) {
         UpdateAnimalPulse(i);
     }

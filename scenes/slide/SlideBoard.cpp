@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneRect.h"
 #include "scenes/shared/SceneSound.h"
 
@@ -161,10 +162,7 @@ void ShuffleSlideBoard() {
 
 void UpdateSlideBoard(int16_t pressed) {
     KSlideGameState& s = g_slideGame;
-    s.wobblePhase += 0.02;
-    if (s.wobblePhase > 6.28) {
-        s.wobblePhase = 0;
-    }
+    TurnPhase(s.wobblePhase, 0.02, 6.28);
     s.wobbleAngle = 20.0 * std::sin(s.wobblePhase);
     if (s.won) {
         // No input while the win plays.
@@ -230,14 +228,8 @@ void TurnSlideClocks() {
     if (s.backgroundAngle >= 360.0f) {
         s.backgroundAngle = 0;
     }
-    s.arrowPhase += 0.05;
-    if (s.arrowPhase > 6.28) {
-        s.arrowPhase = 0;
-    }
-    s.buttonPhase += 0.1f;
-    if (s.buttonPhase > 6.28f) {
-        s.buttonPhase = 0;
-    }
+    TurnPhase(s.arrowPhase, 0.05, 6.28);
+    TurnPhase(s.buttonPhase, 0.1f, 6.28f);
 }
 
 int16_t FindPressedSlideButton() {

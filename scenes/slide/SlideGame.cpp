@@ -28,11 +28,6 @@ const char* const kAnimalFiles[kSlidePositions] = {
     "data\\gfx\\sliceg\\canard.tga",
 };
 
-bool LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
-    slot = std::make_unique<KGraphic>();
-    return LoadScenePicture(*slot, file);
-}
-
 void ReleaseAnimals() {
     for (auto& animal : g_slideAnimals) {
         animal.reset();
@@ -53,7 +48,7 @@ void ReleaseSceneObjects() {
 
 bool LoadAnimals() {
     for (int i = 0; i < kSlidePositions; ++i) {
-        if (!LoadPictureInto(g_slideAnimals[i], kAnimalFiles[i])) {
+        if (!LoadScenePicture(g_slideAnimals[i], kAnimalFiles[i])) {
             ReportError("Missing file", "Missing animals graphics");
             ReleaseAnimals();
             return false;
@@ -64,12 +59,12 @@ bool LoadAnimals() {
 
 // The background and the pointer arrow may be missing; the game then runs without them.
 bool LoadScenePictures() {
-    LoadPictureInto(g_slideBackground, "data\\gfx\\sliceg\\backslice.tga");
-    LoadPictureInto(g_slidePointerArrow, "data\\gfx\\musicgame\\musicfleche.tga");
-    if (!LoadPictureInto(g_slidePanel, "data\\gfx\\sliceg\\slicemenu.tga")) {
+    LoadScenePicture(g_slideBackground, "data\\gfx\\sliceg\\backslice.tga");
+    LoadScenePicture(g_slidePointerArrow, "data\\gfx\\musicgame\\musicfleche.tga");
+    if (!LoadScenePicture(g_slidePanel, "data\\gfx\\sliceg\\slicemenu.tga")) {
         return false;
     }
-    if (!LoadPictureInto(g_slideSelector, "data\\gfx\\sliceg\\arrow.tga")) {
+    if (!LoadScenePicture(g_slideSelector, "data\\gfx\\sliceg\\arrow.tga")) {
         g_slidePanel.reset();
         return false;
     }

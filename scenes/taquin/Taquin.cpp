@@ -7,6 +7,7 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneDrawing.h"
 #include "scenes/shared/SceneRect.h"
 #include "scenes/shared/SceneSound.h"
@@ -201,14 +202,10 @@ void ShuffleTaquin() {
 }
 
 bool StartTaquin() {
-    g_taquinPanel = std::make_unique<KGraphic>();
-    g_taquinFinished = std::make_unique<KGraphic>();
-    g_taquinPuzzle = std::make_unique<KGraphic>();
-    g_taquinBackground = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
-    LoadScenePicture(*g_taquinBackground, "data\\gfx\\backstars.tga");
-    LoadScenePicture(*g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
-    LoadScenePicture(*g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
+    LoadScenePicture(g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
+    LoadScenePicture(g_taquinBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
+    LoadScenePicture(g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
     g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
@@ -222,10 +219,7 @@ bool StartTaquin() {
 
 void TaquinFrame() {
     KTaquinTimers& t = g_taquinTimers;
-    t.backgroundAngle += 0.1f;
-    if (t.backgroundAngle > 360.0f) {
-        t.backgroundAngle = 0;
-    }
+    TurnPhase(t.backgroundAngle, 0.1f, 360.0f);
     KGraphic::ResetView();
     DrawTurningBackground(g_taquinBackground, t.backgroundAngle);
     g_taquinPanel->BlitAlpha(0, 0, 200, 250, 0, 0, false, false);

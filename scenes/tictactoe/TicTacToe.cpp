@@ -21,16 +21,11 @@ std::unique_ptr<KAudioTrack> g_ticTacToeComputerWins;
 std::unique_ptr<KAudioTrack> g_ticTacToePlayerWins;
 
 bool StartTicTacToe() {
-    g_ticTacToeBackground = std::make_unique<KGraphic>();
-    g_ticTacToePanel = std::make_unique<KGraphic>();
-    g_ticTacToeMarks = std::make_unique<KGraphic>();
-    g_ticTacToeCorner = std::make_unique<KGraphic>();
-    g_ticTacToeDog = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_ticTacToePanel, "data\\gfx\\sliceg\\slicemenu.tga");
-    LoadScenePicture(*g_ticTacToeBackground, "data\\gfx\\backstars.tga");
-    LoadScenePicture(*g_ticTacToeMarks, "data\\gfx\\musicgame\\animals.tga");
-    LoadScenePicture(*g_ticTacToeDog, "data\\gfx\\taquin\\cornerdog.tga");
-    LoadScenePicture(*g_ticTacToeCorner, "data\\gfx\\taquin\\corner.tga");
+    LoadScenePicture(g_ticTacToePanel, "data\\gfx\\sliceg\\slicemenu.tga");
+    LoadScenePicture(g_ticTacToeBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(g_ticTacToeMarks, "data\\gfx\\musicgame\\animals.tga");
+    LoadScenePicture(g_ticTacToeDog, "data\\gfx\\taquin\\cornerdog.tga");
+    LoadScenePicture(g_ticTacToeCorner, "data\\gfx\\taquin\\corner.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
     g_ticTacToeMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);

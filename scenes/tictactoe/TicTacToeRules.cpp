@@ -4,6 +4,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
 #include "scenes/shared/SceneRect.h"
 #include "scenes/shared/SceneSound.h"
 
@@ -28,10 +29,7 @@ void SetGrowthOf(int16_t owner, float growth) {
 }
 
 void UpdateCell(TicTacToeCell& cell) {
-    cell.phase += 0.05f;
-    if (cell.phase > 6.28f) {
-        cell.phase = 0;
-    }
+    TurnPhase(cell.phase, 0.05f, 6.28f);
     cell.zoom += cell.growth;
     if (cell.growth > 0) {
         cell.alpha = std::fmin(cell.alpha + 0.11f, 1.0f);
@@ -67,14 +65,8 @@ void NewTicTacToeGame() {
 
 void TurnTicTacToeClocks() {
     KTicTacToeTimers& t = g_ticTacToeTimers;
-    t.backgroundAngle += 0.02f;
-    if (t.backgroundAngle > 360.0f) {
-        t.backgroundAngle = 0;
-    }
-    t.dogPhase += 0.04f;
-    if (t.dogPhase > 6.28f) {
-        t.dogPhase = 0;
-    }
+    TurnPhase(t.backgroundAngle, 0.02f, 360.0f);
+    TurnPhase(t.dogPhase, 0.04f, 6.28f);
 }
 
 void UpdateTicTacToeCells() {

@@ -559,27 +559,6 @@ class MemoryFadeTest : public KSceneTest {
     KDataFolder data;
 };
 
-// What a piece drawn at this opacity over the background shows, as 0xRRGGBB.
-unsigned Blend(float opacity) {
-    unsigned mixed = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const float piece = static_cast<float>((kFadePieces >> shift) & 0xff);
-        const float back = static_cast<float>((kFadeBackground >> shift) & 0xff);
-        mixed |= static_cast<unsigned>(piece * opacity + back * (1 - opacity) + 0.5f) << shift;
-    }
-    return mixed;
-}
-
-bool Near(unsigned a, unsigned b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-        if (d < -3 || d > 3) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // A matched card's piece fades out at its card's opacity, uncovering the background, while
 // the other pieces stay opaque.
 TEST_F(MemoryFadeTest, AMatchedPieceIsDrawnAtItsCardsFadingOpacity) {
@@ -587,7 +566,8 @@ TEST_F(MemoryFadeTest, AMatchedPieceIsDrawnAtItsCardsFadingOpacity) {
     constexpr int kX = 23;
     constexpr int kY = 133;
     Frame();
-    ASSERT_TRUE(Near(gl.ReadPixel(kX, kY), kFadePieces)) << std::hex << gl.ReadPixel(kX, kY);
+    ASSERT_TRUE(IsNearColour(gl.ReadPixel(kX, kY), kFadePieces))
+        << std::hex << gl.ReadPixel(kX, kY);
     for (int p = 0; p < kMemoryCardCount; ++p) {
         if (g_memoryCards[p].value == g_memoryCards[0].value) {
             g_memoryCards[p].state = kCardMatched;
@@ -604,7 +584,8 @@ TEST_F(MemoryFadeTest, AMatchedPieceIsDrawnAtItsCardsFadingOpacity) {
     for (const Step& step : steps) {
         Frame(step.frames);
         EXPECT_NEAR(g_memoryCards[0].alpha, step.alpha, 1e-4f);
-        EXPECT_TRUE(Near(gl.ReadPixel(kX, kY), Blend(step.opacity)))
+        EXPECT_TRUE(IsNearColour(gl.ReadPixel(kX, kY),
+                                 BlendColour(kFadePieces, kFadeBackground, step.opacity)))
             << "opacity " << step.opacity << ": " << std::hex << gl.ReadPixel(kX, kY);
     }
 }

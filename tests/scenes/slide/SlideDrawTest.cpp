@@ -2,6 +2,8 @@
 // sliding band, the sinking fade of a win.
 #include "tests/scenes/slide/SlideTestFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 // Screen point of a board point: the board is shown at half size about the centre.
@@ -55,25 +57,6 @@ INSTANTIATE_TEST_SUITE_P(Slide, SlideWrapTest,
                                            KWrapCase{"Left", kKeyLeft, 0, 610}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// True when every channel of a and b (0xRRGGBB) differs by at most 3.
-bool NearColour(unsigned a, unsigned b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-        if (d < -3 || d > 3) {
-            return false;
-        }
-    }
-    return true;
-}
-
-unsigned Mix(unsigned a, unsigned b) {
-    unsigned mixed = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        mixed |= ((((a >> shift) & 0xff) + ((b >> shift) & 0xff)) / 2) << shift;
-    }
-    return mixed;
-}
-
 TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
     Start(1);
     Solve();
@@ -86,9 +69,9 @@ TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
     const int x = ScreenX(320);
     // Half faded, the band has sunk 50 board pixels: 25 screen pixels below its place.
     const int top = ScreenY(kSlideBoardTop) + 25;
-    EXPECT_TRUE(NearColour(gl.ReadPixel(x, top - 5), bar));
-    EXPECT_TRUE(
-        NearColour(gl.ReadPixel(x, top + 5), Mix(TestAnimalColour(g_slideGame.target), bar)));
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, top - 5), bar));
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, top + 5),
+                             BlendColour(TestAnimalColour(g_slideGame.target), bar, 0.5f)));
 }
 
 } // namespace
@@ -105,18 +88,13 @@ TEST_F(SlideGameTest, ARisingBandFadesInOnItsWayUp) {
     const float opacity = 1.0f - 94.0f / 150.0f;
     const int x = ScreenX(kBoardLeft + 2 * kPitch + kTestAnimalWidth / 2);
     const int y = ScreenY(kSlideBoardTop + 94 + kTestAnimalHeight / 2);
-    const unsigned animal = TestAnimalColour(g_slideGame.cells[2][0]);
-    unsigned expected = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const float a = static_cast<float>((animal >> shift) & 0xff);
-        const float b = static_cast<float>((kTestBackgroundColour >> shift) & 0xff);
-        expected |= static_cast<unsigned>(a * opacity + b * (1 - opacity) + 0.5f) << shift;
-    }
-    EXPECT_TRUE(NearColour(gl.ReadPixel(x, y), expected))
+    const unsigned expected =
+        BlendColour(TestAnimalColour(g_slideGame.cells[2][0]), kTestBackgroundColour, opacity);
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, y), expected))
         << std::hex << gl.ReadPixel(x, y) << " " << expected;
     // Above it, where the band stands once risen, only the selection bar over the background.
     const unsigned bar = kTestBackgroundColour + 0x4c0000;
-    EXPECT_TRUE(NearColour(gl.ReadPixel(x, ScreenY(kSlideBoardTop + 20)), bar));
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, ScreenY(kSlideBoardTop + 20)), bar));
 }
 
 } // namespace

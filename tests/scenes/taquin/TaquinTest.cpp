@@ -74,10 +74,13 @@ class TaquinTest : public KSceneTest {
         g_taquinTimers.winCountdown = 0;
     }
 
-    // Presses the button on the middle of slot s for one frame.
-    void ClickSlot(int s) {
+    void MoveToSlot(int s) {
         MoveTo(kTaquinOriginX + tileWidth * (s % 3) + tileWidth / 2,
                kTaquinOriginY + tileHeight * (s / 3) + tileHeight / 2);
+    }
+    // Presses the button on the middle of slot s for one frame.
+    void ClickSlot(int s) {
+        MoveToSlot(s);
         input.buttonDown = true;
         Frame();
         input.buttonDown = false;
@@ -255,23 +258,19 @@ INSTANTIATE_TEST_SUITE_P(Taquin, TaquinUndoneShuffleTest, ::testing::ValuesIn(kU
 
 TEST_F(TaquinTest, AHeldButtonDraggedOverTheBoardMovesEachMovableTileItPasses) {
     SetBoard("102345678");
-    auto moveTo = [this](int s) {
-        MoveTo(kTaquinOriginX + tileWidth * (s % 3) + tileWidth / 2,
-               kTaquinOriginY + tileHeight * (s / 3) + tileHeight / 2);
-    };
     input.buttonDown = true;
-    moveTo(7);
+    MoveToSlot(7);
     Frame();
     EXPECT_EQ(Board(), "102345687");
     // Over tile 6, now next to the hole, while tile 7 still slides: nothing yet.
-    moveTo(6);
+    MoveToSlot(6);
     Frame();
     ASSERT_TRUE(IsTaquinSliding());
     EXPECT_EQ(Board(), "102345687");
     FramesUntilStill();
     Frame();
     EXPECT_EQ(Board(), "102345867");
-    moveTo(3);
+    MoveToSlot(3);
     FramesUntilStill();
     Frame();
     EXPECT_EQ(Board(), "102845367");
