@@ -10,5 +10,6 @@ constexpr int16_t kIdNoMusic = 118;
 
 // The template with bitmap 100 attached to its picture control.
 const KDialogTemplate& GetDialogIntroTemplate();
-// The maker's web address shown on the dialog's address line.
+// The maker's web address shown on the dialog's address line: the build's publisher site,
+// empty when none is configured.
 const char* GetPublisherSite();

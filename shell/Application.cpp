@@ -16,6 +16,7 @@
 #include "shell/Scene.h"
 #include "shell/StartupDialog.h"
 
+#include <malloc.h>
 #include <memory>
 
 namespace {
@@ -58,12 +59,7 @@ bool StartUp() {
 // Every pass runs whole: the quit flag is tested after the flip.
 void RunMainLoop() {
     do {
-        if (g_frameRoutine != nullptr) {
-            g_frameRoutine();
-        }
-        KGraphic::ResetView();
-        DrawPointer();
-        KGameWindow::FlipFrame(true);
+        RunFramePass();
     } while (!KGameWindow::IsQuitRequested());
 }
 
@@ -79,6 +75,24 @@ void ShutDown() {
 }
 
 } // namespace
+
+void RunFramePass() {
+    // The scene whose start last gave the heap back; the menu's start, before the first pass,
+    // counts as a change too.
+    static KFrameRoutine trimmedAfter = nullptr;
+    if (g_frameRoutine != nullptr) {
+        g_frameRoutine();
+    }
+    if (g_frameRoutine != trimmedAfter) {
+        // A scene's loading frees whole files and conversion buffers that the allocator would
+        // otherwise keep resident for the rest of the run.
+        malloc_trim(0);
+        trimmedAfter = g_frameRoutine;
+    }
+    KGraphic::ResetView();
+    DrawPointer();
+    KGameWindow::FlipFrame(true);
+}
 
 int RunPikabo() {
     if (!StartUp()) {

@@ -5,6 +5,7 @@
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/Paths.h"
+#include "resources/DialogIntro.h"
 
 #include <chrono>
 #include <memory>
@@ -20,8 +21,11 @@ KDriverPageChoice ClassifyDriverPageClick(int16_t x, int16_t y) {
     return KDriverPageChoice::Continue;
 }
 
-const char* GetDriverDownloadAddress() {
-    return PIKABO_PUBLISHER_SITE "download.php?name=nodriver";
+std::string GetDriverDownloadAddress(const char* site) {
+    if (site == nullptr || site[0] == '\0') {
+        return MakeDataPath("data\\help\\drivers.html");
+    }
+    return std::string(site) + "download.php?name=nodriver";
 }
 
 namespace {
@@ -57,7 +61,7 @@ bool ShowMissingDriverPage() {
     auto x = static_cast<int16_t>(GetMouseX());
     auto y = static_cast<int16_t>(GetMouseY());
     if (ClassifyDriverPageClick(x, y) == KDriverPageChoice::Download) {
-        OpenDocument(GetDriverDownloadAddress(), true);
+        OpenDocument(GetDriverDownloadAddress(GetPublisherSite()).c_str(), true);
         return true;
     }
     return false;

@@ -286,6 +286,10 @@ TEST(DataPictures, BlockAnimalsAre35DifferentCells) {
     std::optional<Picture> sel = Gfx("blocgame/select.tga");
     ASSERT_TRUE(sel);
     EXPECT_GE(sel->width, 86) << "the frame drawn at x - 4 must show on both sides";
+    // Drawn at (x - 4, y) behind the 82 x 83 block: the glow shows 8 pixels and more to
+    // the right of the block and below it.
+    EXPECT_TRUE(sel->AnyAlpha(4 + 82 + 7, 45, 4 + 82 + 8, 46)) << "no glow right of the block";
+    EXPECT_TRUE(sel->AnyAlpha(45, 83 + 7, 46, 83 + 8)) << "no glow below the block";
 }
 
 TEST(DataPictures, TaquinPictureCutsIntoNineOpaqueTiles) {
@@ -305,6 +309,21 @@ TEST(DataPictures, TaquinPictureCutsIntoNineOpaqueTiles) {
             holes += pic->Alpha(x, y) != 255;
     EXPECT_EQ(holes, 0);
     const int tw = pic->width / 3, th = pic->height / 3;
+    // Every tile has a light edge, so a moved tile and the hole show against the dark
+    // background: along each tile's border the picture is lighter than just inside it.
+    auto light = [&](int x, int y) {
+        const uint8_t* p = pic->Pixel(x, y);
+        return p[0] + p[1] + p[2];
+    };
+    for (int t = 0; t < 9; ++t) {
+        const int x0 = tw * (t % 3), y0 = th * (t / 3);
+        long edge = 0, inside = 0;
+        for (int i = 8; i < tw - 8; ++i) {
+            edge += light(x0 + i, y0) + light(x0 + i, y0 + th - 1);
+            inside += light(x0 + i, y0 + 5) + light(x0 + i, y0 + th - 6);
+        }
+        EXPECT_GT(edge, inside) << "tile " << t << " has no light border";
+    }
     for (int t = 0; t < 9; ++t)
         for (int u = 0; u < t; ++u)
             EXPECT_FALSE(
@@ -553,7 +572,9 @@ TEST(DataSounds, EffectsAreShortMonoAndAudible) {
         EXPECT_TRUE(s->rate == 44100 || s->rate == 22050) << s->rate;
         EXPECT_GE(s->Seconds(), e.minSeconds);
         EXPECT_LE(s->Seconds(), e.maxSeconds);
-        EXPECT_GT(Peak(*s), 8000) << "too quiet";
+        // How loud each sound plays is the mix test's business (SoundMixTest.cpp); the
+        // quietest are mastered well under full scale on purpose. Here: not silent.
+        EXPECT_GT(Peak(*s), 1000) << "silent";
         for (auto& [other, pcm] : seen)
             EXPECT_NE(pcm, s->pcm) << "same sound as " << other;
         seen[e.name] = s->pcm;
@@ -567,8 +588,8 @@ TEST(DataSounds, MusicIsLongStereoAndLoopsWithoutAClick) {
         ASSERT_TRUE(s);
         ASSERT_EQ(s->channels, 2);
         EXPECT_TRUE(s->rate == 44100 || s->rate == 22050);
-        EXPECT_GE(s->Seconds(), 40.0);
-        EXPECT_GT(Peak(*s), 8000);
+        EXPECT_GE(s->Seconds(), 120.0) << "a long visit would hear it come round too often";
+        EXPECT_GT(Peak(*s), 1000) << "silent";
         // The jump from the last frame back to the first must be no bigger than the
         // largest step the music itself makes around its end.
         const size_t frames = s->pcm.size() / 2;

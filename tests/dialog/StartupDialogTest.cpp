@@ -83,6 +83,24 @@ TEST(StartupDialog, TemplateMatchesTheControlTable) {
     EXPECT_EQ(t.picture.height, 109);
 }
 
+// The address line shows the configured site, nothing at all when none is (the default);
+// never a placeholder.
+TEST(StartupDialog, AddressLineShowsOnlyTheConfiguredSite) {
+    const KDialogTemplate& t = GetDialogIntroTemplate();
+    const KDialogControl* line = nullptr;
+    for (int i = 0; i < t.controlCount; ++i) {
+        if (t.controls[i].kind == KControlKind::Text) {
+            line = &t.controls[i];
+        }
+    }
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->x, 5);
+    EXPECT_EQ(line->y, 86);
+    ASSERT_NE(line->text, nullptr);
+    EXPECT_STREQ(line->text, GetPublisherSite());
+    EXPECT_EQ(std::string(line->text).find("example."), std::string::npos) << line->text;
+}
+
 TEST(StartupDialog, HelpOpensTheIndexPageMaximized) {
     InstallRecorders();
     ShowHelp();

@@ -107,7 +107,7 @@ expected_first=$(printf 'call 1\narg %s\n' "$folder/data/help/index.html")
 [ "$(head -n 2 "$WORK/opened")" = "$expected_first" ] ||
     fail "help reached the launcher as: $(head -n 2 "$WORK/opened")"
 [ "$(sed -n 3p "$WORK/opened")" = "call 1" ] || fail "download not opened once: $(cat "$WORK/opened")"
-sed -n 4p "$WORK/opened" | grep -q '^arg https\?://[^ ]*/download\.php?name=nodriver$' ||
+[ "$(sed -n 4p "$WORK/opened")" = "arg $(e2e_download_address "$folder")" ] ||
     fail "download reached the launcher as: $(sed -n 4p "$WORK/opened")"
 [ "$(wc -l <"$WORK/opened")" -eq 4 ] || fail "more calls than help and download: $(cat "$WORK/opened")"
 if find "$WORK" -name 'OWNED*' | grep -q .; then fail "part of the folder name ran as a command"; fi

@@ -114,6 +114,17 @@ e2e_quit_from_menu() {
     esac
 }
 
+# What the driver page's download opens for a game whose executable lies in folder $1: the
+# download page on the build's publisher site (E2E_PUBLISHER_SITE), or, with none, the help
+# page on getting a driver beside the game.
+e2e_download_address() {
+    if [ -n "${E2E_PUBLISHER_SITE:-}" ]; then
+        echo "${E2E_PUBLISHER_SITE}download.php?name=nodriver"
+    else
+        echo "$1/data/help/drivers.html"
+    fi
+}
+
 # Saves the whole screen as $ARTIFACTS/$1.png.
 e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"

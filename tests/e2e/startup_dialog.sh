@@ -2,7 +2,7 @@
 # The start-up dialog and the missing-driver page, driven for real: Escape leaves the dialog
 # open, Quit ends the program with no game window, Help asks the browser for the help page,
 # Ok starts the game; on the driver page, continue reaches the menu and download opens the
-# publisher's page and ends the program.
+# publisher's page (the driver help page when the build names no site) and ends the program.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 
@@ -45,7 +45,8 @@ e2e_screenshot driver_page
 e2e_click 600 400
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "download gave exit status $E2E_STATUS"
-grep -q 'download.php?name=nodriver$' "$stub/opened" || fail "download page not opened"
+download=$(e2e_download_address "$(dirname "$(readlink -f "$GAME")")")
+grep -qxF "$download" "$stub/opened" || fail "$download not opened: $(cat "$stub/opened")"
 
 # Continue: the menu runs, and a close request ends it cleanly.
 e2e_start_game

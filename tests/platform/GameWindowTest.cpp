@@ -113,10 +113,10 @@ TEST(MessageBoxes, RecordedWithTheirTitleAndEchoedToStandardError) {
 
 TEST(Documents, RecordedInsteadOfLaunched) {
     InstallRecorders();
-    OpenDocument("https://example.org/download.php?name=nodriver", true);
+    OpenDocument("https://games.pikabo.test/download.php?name=nodriver", true);
     OpenDocument("", false);
     ASSERT_EQ(RecordedDocuments().size(), 1u);
-    EXPECT_EQ(RecordedDocuments()[0].path, "https://example.org/download.php?name=nodriver");
+    EXPECT_EQ(RecordedDocuments()[0].path, "https://games.pikabo.test/download.php?name=nodriver");
     EXPECT_TRUE(RecordedDocuments()[0].maximized);
 }
 

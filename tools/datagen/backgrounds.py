@@ -1,5 +1,8 @@
 """Tiled backgrounds: power-of-two squares that repeat seamlessly.
 
+Every scene draws its tile twice across and twice down a 1024-pixel square, so a tile
+shows 512 pixels wide: each one is drawn at 512, its motifs sharp on the screen.
+
 Every motif is drawn at its place and again shifted by the tile size in each direction, so
 what leaves one edge comes back in at the opposite one.
 """
@@ -103,8 +106,9 @@ def stars(size=512, seed=1):
                   glow_color=(255, 240, 160, 0))
 
 
-def slide_sky(size=256, seed=2):
+def slide_sky(size=512, seed=2):
     """Slide game: a bright sky with puffy clouds."""
+    k = size / 256
     base = _gradient_noise(size, seed, [(120, 200, 255), (170, 225, 255)], scale=3)
 
     def cloud(d, x, y, r, rot, k):
@@ -113,12 +117,13 @@ def slide_sky(size=256, seed=2):
             cx, cy, rad = x + ox * r, y + oy * r, rr * r
             d.ellipse([cx - rad, cy - rad, cx + rad, cy + rad], fill=(255, 255, 255, 235))
 
-    return _stamp(base, size, seed + 1, 9, cloud, 14, 26, blur_glow=3.0,
+    return _stamp(base, size, seed + 1, 9, cloud, 14 * k, 26 * k, blur_glow=3.0 * k,
                   glow_color=(255, 255, 255, 0))
 
 
-def bubbles(size=256, seed=3):
+def bubbles(size=512, seed=3):
     """Block game: rising bubbles in a fresh green-blue sea; it scrolls upward."""
+    k = size / 256
     base = _gradient_noise(size, seed, [(40, 170, 160), (90, 210, 170)], scale=3)
 
     def bubble(d, x, y, r, rot, k):
@@ -128,11 +133,12 @@ def bubbles(size=256, seed=3):
         hx, hy = x - r * 0.4, y - r * 0.4
         d.ellipse([hx - hr, hy - hr, hx + hr, hy + hr], fill=(255, 255, 255, 200))
 
-    return _stamp(base, size, seed + 1, 22, bubble, 5, 16)
+    return _stamp(base, size, seed + 1, 22, bubble, 5 * k, 16 * k)
 
 
-def music_notes(size=256, seed=4):
+def music_notes(size=512, seed=4):
     """Music game: warm sunset colours with floating notes."""
+    k = size / 256
     base = _gradient_noise(size, seed, [(255, 170, 90), (250, 120, 150)], scale=3)
 
     def note(d, x, y, r, rot, k):
@@ -145,11 +151,12 @@ def music_notes(size=256, seed=4):
             d.polygon([(stem_x, y - r * 2.0), (stem_x + r * 0.9, y - r * 1.4),
                        (stem_x + r * 0.9, y - r * 1.0), (stem_x, y - r * 1.5)], fill=col)
 
-    return _stamp(base, size, seed + 1, 16, note, 8, 14)
+    return _stamp(base, size, seed + 1, 16, note, 8 * k, 14 * k)
 
 
-def memory_meadow(size=256, seed=5):
+def memory_meadow(size=512, seed=5):
     """Memory game: a soft violet sky with golden stars and little hearts."""
+    k = size / 256
     base = _gradient_noise(size, seed, [(120, 80, 190), (190, 110, 200)], scale=3)
 
     def motif(d, x, y, r, rot, k):
@@ -162,7 +169,7 @@ def memory_meadow(size=256, seed=5):
         else:
             d.polygon(_star_points(x, y, r, r * 0.45, rot=rot), fill=(255, 220, 100, 240))
 
-    return _stamp(base, size, seed + 1, 20, motif, 6, 13, blur_glow=3.0,
+    return _stamp(base, size, seed + 1, 20, motif, 6 * k, 13 * k, blur_glow=3.0 * k,
                   glow_color=(255, 230, 170, 0))
 
 

@@ -105,15 +105,33 @@ _emoji_font = None
 _emoji_cache = {}
 
 
+def _draw_emoji(ch, background):
+    im = Image.new("RGBA", (200, 200), background)
+    ImageDraw.Draw(im).text((20, 20), ch, font=_emoji_font, embedded_color=True)
+    return np.asarray(im, np.float32)
+
+
 def emoji(ch):
-    """The emoji's own bitmap (Noto's 109-size strike), cropped to its visible pixels."""
+    """The emoji's own bitmap (Noto's 109-size strike, its native size), cropped to its
+    visible pixels.
+
+    Drawn once over black and once over white: the difference between the two is the
+    coverage of each pixel, and the black drawing divided by it is the true colour. Drawn
+    straight onto a transparent canvas, the edge pixels would come out mixed with black,
+    a dark seam around every emoji.
+    """
     global _emoji_font
     if ch in _emoji_cache:
         return _emoji_cache[ch].copy()
     if _emoji_font is None:
         _emoji_font = ImageFont.truetype(EMOJI_FONT, 109)
-    im = Image.new("RGBA", (200, 200), (0, 0, 0, 0))
-    ImageDraw.Draw(im).text((20, 20), ch, font=_emoji_font, embedded_color=True)
+    on_black = _draw_emoji(ch, (0, 0, 0, 255))[:, :, :3]
+    on_white = _draw_emoji(ch, (255, 255, 255, 255))[:, :, :3]
+    alpha = np.clip(255.0 - (on_white - on_black).mean(axis=2), 0, 255)
+    rgb = on_black * (255.0 / np.maximum(alpha, 1.0))[:, :, None]
+    arr = np.dstack([np.clip(rgb + 0.5, 0, 255), alpha + 0.5]).astype(np.uint8)
+    arr[alpha < 1.0] = 0
+    im = Image.fromarray(arr, "RGBA")
     bbox = im.getchannel("A").getbbox()
     if bbox is None:
         raise ValueError("emoji not in font: %r" % ch)
@@ -136,13 +154,14 @@ def fit(img, box_w, box_h):
     return resize(img, (max(1, round(w * s)), max(1, round(h * s))))
 
 
-def emoji_fit(ch, box_w, box_h, sharpen=True):
-    im = fit(emoji(ch), box_w, box_h)
-    if sharpen and max(box_w, box_h) > 110:
-        rgb = im.convert("RGB").filter(ImageFilter.UnsharpMask(radius=1.2, percent=60, threshold=2))
-        rgb.putalpha(im.getchannel("A"))
-        im = rgb
-    return im
+def emoji_fit(ch, box_w, box_h):
+    """The emoji scaled down to fit the box, or at its native size where the box is larger:
+    enlarging the bitmap would blur it."""
+    im = emoji(ch)
+    w, h = im.size
+    if w <= box_w and h <= box_h:
+        return im
+    return fit(im, box_w, box_h)
 
 
 def dilate_alpha(alpha, radius):

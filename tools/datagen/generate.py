@@ -1,9 +1,12 @@
 #!/usr/bin/python3
 """Writes every picture, sound, piece of music and help page of Pikabo into data/ (and the
-dialog picture and icons into resources/). Run again at any time: fixed seeds give the
+dialog picture, the icons and the data part of the copyright file into resources/). Run again at any time: fixed seeds give the
 same files.
 
-    tools/datagen/generate.py [pictures] [sounds] [music] [pages]
+    tools/datagen/generate.py [pictures] [sounds] [music] [pages] [copyright] [mix]
+
+The last step, mix, writes nothing: it measures every sound file and prints how loud each
+one plays in every scene.
 """
 
 import os
@@ -12,6 +15,8 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import backgrounds  # noqa: E402
+import credits  # noqa: E402
+import mix  # noqa: E402
 import music  # noqa: E402
 import pages  # noqa: E402
 import pictures  # noqa: E402
@@ -22,6 +27,8 @@ STEPS = {
     "sounds": lambda: (sounds.build_effects(), music.memorygagne(), music.win()),
     "music": music.build,
     "pages": pages.build_help,
+    "copyright": credits.write_copyright,
+    "mix": mix.report,
 }
 
 

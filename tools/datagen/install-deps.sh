@@ -3,7 +3,8 @@
 # and playing Pikabo never need it).
 set -euo pipefail
 packages=(python3 python3-pil python3-numpy fonts-noto-color-emoji fonts-comic-neue
-    fluidsynth fluid-soundfont-gm vorbis-tools)
+    fluidsynth musescore-general-soundfont-small vorbis-tools ffmpeg
+    tuxpaint-stamps-default)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -14,5 +15,5 @@ done
 sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 update -q
+"${sudo[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -q --no-install-recommends "${missing[@]}"

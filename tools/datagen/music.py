@@ -1,10 +1,12 @@
-"""The four pieces of music and the two jingles, written as MIDI and rendered with FluidSynth.
+"""The four pieces of music and the two jingles, written as MIDI and rendered with FluidSynth
+through the MuseScore General sound font.
 
-Each piece is 48 seconds (2116800 samples at 44100 Hz, a whole number of FluidSynth's
-64-sample blocks). It is rendered three times in a row and the middle pass is kept, so its
-start already carries the reverb and the ringing notes of its own end: played in a loop it
-runs on without a seam. Its first moments are also cross-faded with what followed the
-middle pass, so the last sample leads exactly into the first.
+Each piece runs for two minutes or more, in sections that bring the tune back on other
+instruments, with other accompaniments and between new episodes, so a long visit does not
+tire of it. It is rendered three times in a row and the middle pass is kept, so its start
+already carries the reverb and the ringing notes of its own end: played in a loop it runs
+on without a seam. Its first moments are also cross-faded with what followed the middle
+pass, so the last sample leads exactly into the first.
 """
 
 import os
@@ -16,10 +18,15 @@ import wave
 import numpy as np
 
 import common
+import loudness
+import mix
 
-SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
+SOUNDFONT = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3"
 RATE = 44100
 TPB = 480  # MIDI ticks per beat
+# Ogg Vorbis quality of the looping pieces: they play 20 to 40 dB down under the effects,
+# where a lower rate is not heard, and they are most of the data folder's size.
+MUSIC_QUALITY = 1
 
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -52,6 +59,7 @@ class Song:
         self.bpb = beats_per_bar
         self.events = []  # (tick, order, bytes)
         self.channels = {}
+        self.sections = []  # beats at which a section starts, the first at 0
 
     def instrument(self, channel, program, volume=100, pan=64, reverb=50, chorus=0):
         self.channels[channel] = program
@@ -62,6 +70,10 @@ class Song:
         self.events.append((t, 0, bytes([0xB0 | channel, 93, chorus])))
         if channel != 9:
             self.events.append((t, 0, bytes([0xC0 | channel, program])))
+
+    def program(self, channel, beat, program):
+        """Switches the channel to another instrument from the given beat on."""
+        self.events.append((int(round(beat * TPB)), 0, bytes([0xC0 | channel, program])))
 
     def note(self, channel, beat, length, key, velocity=80):
         on = int(round(beat * TPB))
@@ -74,9 +86,9 @@ class Song:
         events = []
         span = int(round(total_beats * TPB)) if total_beats else 0
         for r in range(repeats):
+            # Every pass sets its instruments again: a piece that changes them on the way
+            # starts its next pass with its first ones.
             for tick, order, data in self.events:
-                if r > 0 and order == 0:
-                    continue
                 events.append((tick + r * span, order, data))
         events.sort(key=lambda e: (e[0], e[1]))
         body = bytearray()
@@ -93,16 +105,16 @@ class Song:
             f.write(b"MTrk" + struct.pack(">I", len(body)) + bytes(body))
 
 
-def render(song_path, wav_path, gain=0.5):
+def render(song_path, raw_path, gain=0.5):
+    """The MIDI file as stereo float samples; FluidSynth writes floats, so a quiet piece
+    keeps its full resolution until it is mastered."""
     subprocess.run(["fluidsynth", "-ni", "-q", "-g", str(gain), "-r", str(RATE), "-z", "64",
                     "-o", "synth.reverb.active=1", "-o", "synth.chorus.active=1",
-                    "-F", wav_path, SOUNDFONT, song_path],
+                    "-T", "raw", "-O", "float", "-E", "little",
+                    "-F", raw_path, SOUNDFONT, song_path],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    with wave.open(wav_path, "rb") as w:
-        ch = w.getnchannels()
-        frames = w.readframes(w.getnframes())
-    data = np.frombuffer(frames, "<i2").astype(np.float64) / 32768.0
-    return data.reshape(-1, ch)
+    data = np.fromfile(raw_path, "<f4").astype(np.float64)
+    return data[:len(data) // 2 * 2].reshape(-1, 2)
 
 
 def encode(samples, rel, quality=3, channels=2):
@@ -119,22 +131,48 @@ def encode(samples, rel, quality=3, channels=2):
                        check=True)
 
 
-def render_loop(song, total_beats, rel):
+def level_sections(audio, starts, n, ramp=0.5):
+    """Evens out the sections of a piece: an instrument taking over the tune may sound some
+    decibels louder or softer than the one before it. Each section's level is brought to
+    the median of them all, the gain gliding over half a second at every change, and the
+    same in each of the three passes, so the loop point glides too."""
+    edges = starts + [n]
+    mid = audio[n:2 * n]
+    levels = np.array([np.sqrt(np.mean(mid[a:b] ** 2)) for a, b in zip(edges, edges[1:])])
+    gains = np.clip(np.median(levels) / levels, 10 ** (-6 / 20), 10 ** (6 / 20))
+    points, values = [], []
+    half = int(ramp * RATE / 2)
+    for p in range(-1, 4):
+        for start, g, previous in zip(starts, gains, np.roll(gains, 1)):
+            at = p * n + start
+            points += [at - half, at + half]
+            values += [previous, g]
+    curve = np.interp(np.arange(len(audio)), points, values)
+    return audio * curve[:, None]
+
+
+def render_loop(song, total_beats, name):
     seconds = total_beats * 60.0 / song.bpm
     n = int(round(seconds * RATE))
     with tempfile.TemporaryDirectory() as tmp:
         mid = os.path.join(tmp, "s.mid")
-        wav = os.path.join(tmp, "s.wav")
+        raw = os.path.join(tmp, "s.raw")
         song.write(mid, repeats=3, total_beats=total_beats)
-        audio = render(mid, wav)
+        audio = render(mid, raw)
     audio = np.pad(audio, ((0, max(0, 3 * n - len(audio))), (0, 0)))
+    audio = level_sections(audio, [int(round(b * 60.0 / song.bpm * RATE)) for b in song.sections],
+                           n)
+    # Mastered (and limited) over all three passes, measured over the middle one: the
+    # limiter's gain runs on across the seam just as the music does.
+    audio, limited = loudness.master(audio, mix.TARGET_LUFS[name], slice(n, 2 * n),
+                                     release=0.15)
+    if limited > 0:
+        print("  %s: peaks limited by %.1f dB" % (name, limited))
     loop = audio[n:2 * n].copy()
     xf = 2048
     w = np.linspace(0, 1, xf)[:, None]
     loop[:xf] = audio[2 * n:2 * n + xf] * (1 - w) + loop[:xf] * w
-    peak = np.max(np.abs(loop))
-    loop *= 0.8 / peak
-    encode(loop, rel)
+    encode(loop, "audio/%s.ogg" % name, quality=MUSIC_QUALITY)
 
 
 # ----------------------------------------------------------------------- composing
@@ -244,8 +282,53 @@ def add_drums(song, bars, bpb, offset, pattern):
 
 # ----------------------------------------------------------------------- the pieces
 
+def octave(notes, shift=12):
+    return [(b, l, p + shift) for b, l, p in notes]
+
+
+def sparkle(song, ch, notes, offset, velocity, shift=12, longest=1.5):
+    """Doubles the long notes of a tune an octave up: a glint on its held notes."""
+    for b, l, p in notes:
+        if l >= longest:
+            song.note(ch, offset + b, min(l, 1.0), p + shift, velocity)
+
+
+def section(song, plan, offset, bpb):
+    """Lays out one section: plan is (bars, [(channel, tune, velocity, seed)], chords style
+    and velocity, bass style and velocity, drum pattern or None). Returns the next offset."""
+    bars, lines, chords, bass, drums = plan
+    song.sections.append(offset)
+    for ch, tune, vel, seed in lines:
+        add_line(song, ch, tune, offset, vel, seed)
+    if chords:
+        ch, style, vel, low, high = chords
+        add_chords(song, ch, bars, bpb, offset, style, vel, low, high)
+    if bass:
+        ch, style, vel = bass
+        add_bass(song, ch, bars, bpb, offset, style, vel)
+    if drums:
+        add_drums(song, bars, bpb, offset, drums)
+    return offset + bpb * len(bars)
+
+
+def arrange(song, plans, bpb, sparkles=False):
+    """Lays out the sections one after the other: plans is (melody instrument or None to
+    keep the last one, section plan) each. With sparkles, channel 3 glints on the long
+    notes of the tune wherever the section gives it nothing else to play. Returns the
+    piece's length in beats."""
+    off = 0
+    for program, plan in plans:
+        if program is not None:
+            song.program(0, off, program)
+        if sparkles and all(line[0] != 3 for line in plan[1]):
+            sparkle(song, 3, plan[1][0][1], off, 40)
+        off = section(song, plan, off, bpb)
+    return off
+
+
 def intro():
-    """Main menu: bouncy and bright, marimba tune over a walking bass and piano."""
+    """Main menu: bouncy and bright. A marimba tune over a walking bass and piano comes
+    back on flute, xylophone and strings, between an episode in F and one in A minor."""
     s = Song(120, 4)
     s.instrument(0, 12, volume=112, pan=58, reverb=60)   # marimba, melody
     s.instrument(1, 0, volume=66, pan=76, reverb=60)     # piano, chords
@@ -254,6 +337,9 @@ def intro():
     s.instrument(9, 0, volume=55, reverb=30)
     a = ["C", "Am", "F", "G", "C", "Am", "Dm G", "C"]
     b = ["F", "G", "Em", "Am", "F", "G", "C", "G7"]
+    c = ["F", "Dm", "Bb", "C", "F", "Dm", "Gm C", "F"]
+    d = ["Am", "F", "C", "G", "Am", "F", "Dm", "G7"]
+    tag = ["F", "G", "C", "G7"]
     mel_a = melody("""
         E5/.5 G5/.5 C6/1 G5/.5 E5/.5 G5/1 | A5/.5 G5/.5 E5/1 C5/1 E5/1 |
         F5/.5 A5/.5 C6/1 A5/.5 F5/.5 A5/1 | G5/1.5 F5/.5 E5/1 D5/1 |
@@ -263,28 +349,45 @@ def intro():
         A5/1.5 G5/.5 F5/1 A5/1 | G5/1.5 F5/.5 D5/2 | E5/1 G5/1 B5/1 G5/1 |
         A5/2 C6/1 A5/1 | F5/1 A5/1 C6/1.5 A5/.5 | B5/1 D6/1 B5/1 G5/1 |
         C6/1.5 B5/.5 A5/.5 G5/.5 E5/1 | D5/1 F5/1 G5/1 B4/1""", 4)
-    off = 0
-    for bars, mel in ((a, mel_a), (b, mel_b), (a, mel_a)):
-        add_line(s, 0, mel, off, 92, 11)
-        add_chords(s, 1, bars, 4, off, "offbeat", 48)
-        add_bass(s, 2, bars, 4, off, "walk", 85)
-        for b0, l, p in mel:
-            if l >= 1.5:
-                s.note(3, off + b0, 1.0, p + 12, 42)
-        add_drums(s, bars, 4, off, [(42, {1, 3, 5, 7}, 40), (36, {0, 4}, 58), (37, {2, 6}, 36)])
-        off += 4 * len(bars)
-    return s, off
+    mel_c = melody("""
+        C5/1 F5/1 A5/1.5 G5/.5 | F5/1 D5/1 A4/2 | Bb4/1 D5/1 F5/1 Bb5/1 |
+        A5/1.5 G5/.5 E5/2 | F5/.5 G5/.5 A5/1 C6/1 A5/1 | D6/1.5 C6/.5 A5/1 F5/1 |
+        G5/1 Bb5/1 A5/1 G5/1 | F5/3 r/1""", 4)
+    mel_d = melody("""
+        E5/1 A5/1 C6/1 B5/.5 A5/.5 | F5/2 A5/1 C6/1 | G5/1.5 E5/.5 C5/1 E5/1 |
+        D5/2 G5/1 B4/1 | C5/.5 E5/.5 A5/1 G5/.5 E5/.5 C5/1 | F5/1 E5/1 D5/1 C5/1 |
+        D5/1 F5/1 A5/1 F5/1 | G5/2 B5/1 D6/1""", 4)
+    mel_tag = melody("A5/1 C6/1 A5/1 F5/1 | G5/1 B5/1 D6/1 B5/1 | C6/2 G5/1 E5/1 | D5/1 G5/1 B5/1 D6/1", 4)
+    full = [(42, {1, 3, 5, 7}, 40), (36, {0, 4}, 58), (37, {2, 6}, 36)]
+    light = [(42, {1, 3, 5, 7}, 32), (36, {0}, 46)]
+    shaker = [(70, {0, 1, 2, 3, 4, 5, 6, 7}, 34), (36, {0, 4}, 50)]
+    plans = [
+        (12, (a, [(0, mel_a, 92, 11)], (1, "offbeat", 48, 53, 72), (2, "walk", 85), full)),
+        (None, (b, [(0, mel_b, 92, 12)], (1, "offbeat", 48, 53, 72), (2, "walk", 85), full)),
+        (73, (a, [(0, mel_a, 84, 13)], (1, "arp", 44, 53, 72), (2, "two", 78), light)),
+        (11, (c, [(0, mel_c, 86, 14)], (1, "pad", 40, 53, 72), (2, "two", 74), shaker)),
+        (12, (a, [(0, mel_a, 92, 15), (3, octave(mel_a), 40, 16)], (1, "offbeat", 48, 53, 72),
+              (2, "walk", 85), full)),
+        (13, (b, [(0, mel_b, 88, 17)], (1, "arp", 44, 53, 72), (2, "walk", 80), shaker)),
+        (46, (d, [(0, mel_d, 86, 18)], (1, "pad", 40, 52, 71), (2, "two", 72), light)),
+        (12, (a, [(0, mel_a, 94, 19)], (1, "offbeat", 50, 53, 72), (2, "walk", 86), full)),
+        (None, (tag, [(0, mel_tag, 90, 20)], (1, "offbeat", 46, 53, 72), (2, "walk", 82), full)),
+    ]
+    return s, arrange(s, plans, 4, sparkles=True)
 
 
 def ingame01():
-    """Slide and music games: a calm flute over a soft guitar, to sit under the animal calls."""
+    """Slide and music games: a calm flute over a soft guitar, to sit under the animal
+    calls; the tune passes to clarinet and oboe, with an episode in G minor."""
     s = Song(100, 4)
     s.instrument(0, 73, volume=86, pan=54, reverb=70)    # flute
     s.instrument(1, 24, volume=82, pan=78, reverb=60)    # nylon guitar
     s.instrument(2, 33, volume=86, pan=64, reverb=30)    # fingered bass
+    s.instrument(3, 46, volume=60, pan=40, reverb=70)    # harp, answers
     a = ["F", "Dm", "Bb", "C", "F", "Am", "Bb C", "F"]
     b = ["Bb", "C", "Am", "Dm", "Gm", "C", "F", "C"]
     c = ["Bb", "C", "Dm", "C"]
+    d = ["Gm", "Dm", "Eb", "F", "Gm", "Dm", "Bb C", "F"]
     mel_a = melody("""
         A4/2 C5/1 A4/1 | D5/2 C5/1 A4/1 | Bb4/1.5 A4/.5 G4/1 F4/1 | G4/3 r/1 |
         A4/2 C5/1 F5/1 | E5/2 C5/1 A4/1 | D5/1 Bb4/1 C5/1 G4/1 | F4/3 r/1""", 4)
@@ -292,24 +395,36 @@ def ingame01():
         D5/1.5 C5/.5 Bb4/1 D5/1 | E5/2 C5/2 | C5/1.5 Bb4/.5 A4/1 C5/1 | D5/3 r/1 |
         Bb4/1 D5/1 G5/1.5 F5/.5 | E5/2 G4/2 | A4/1.5 C5/.5 F5/2 | E5/1 D5/1 C5/1 Bb4/1""", 4)
     mel_c = melody("Bb4/2 D5/2 | C5/2 E5/2 | F5/2 D5/1 A4/1 | G4/2 Bb4/1 C5/1", 4)
-    off = 0
-    for bars, mel in ((a, mel_a), (b, mel_b), (c, mel_c)):
-        add_line(s, 0, mel, off, 78, 21)
-        add_chords(s, 1, bars, 4, off, "arp", 56, 48, 67)
-        add_bass(s, 2, bars, 4, off, "two", 68)
-        off += 4 * len(bars)
-    return s, off
+    mel_d = melody("""
+        G4/2 Bb4/1 D5/1 | F5/2 D5/1 A4/1 | G4/1.5 Bb4/.5 Eb5/2 | C5/3 r/1 |
+        D5/1 Bb4/1 G4/1 Bb4/1 | A4/2 F4/2 | Bb4/1 D5/1 E5/1 G5/1 | F5/3 r/1""", 4)
+    answer = [(b0 + 3, 1, p + 12) for b0, l, p in mel_a if l >= 3]
+    plans = [
+        (73, (a, [(0, mel_a, 78, 21)], (1, "arp", 56, 48, 67), (2, "two", 68), None)),
+        (None, (b, [(0, mel_b, 78, 22)], (1, "arp", 56, 48, 67), (2, "two", 68), None)),
+        (71, (a, [(0, mel_a, 74, 23), (3, answer, 54, 24)], (1, "pad", 50, 48, 67),
+              (2, "two", 64), None)),
+        (73, (d, [(0, mel_d, 74, 25)], (1, "arp", 52, 48, 67), (2, "two", 64), None)),
+        (68, (a, [(0, mel_a, 70, 26)], (1, "arp", 54, 48, 67), (2, "two", 66), None)),
+        (73, (b, [(0, mel_b, 76, 27), (3, octave(mel_b, -12), 40, 28)], (1, "pad", 48, 48, 67),
+              (2, "two", 66), None)),
+        (None, (c, [(0, mel_c, 76, 29)], (1, "arp", 56, 48, 67), (2, "two", 68), None)),
+    ]
+    return s, arrange(s, plans, 4)
 
 
 def ingame02():
-    """Block game: a light music-box tune with soft strings and pizzicato."""
+    """Block game: a light music-box tune with soft strings and pizzicato; it moves to the
+    celesta and the vibraphone, with an episode in E minor."""
     s = Song(100, 4)
     s.instrument(0, 10, volume=100, pan=50, reverb=70)   # music box
     s.instrument(1, 48, volume=58, pan=80, reverb=80)    # strings
     s.instrument(2, 45, volume=85, pan=64, reverb=40)    # pizzicato
+    s.instrument(3, 9, volume=44, pan=36, reverb=80)     # glockenspiel
     a = ["G", "Em", "C", "D", "G", "Em", "Am D", "G"]
     b = ["C", "D", "Bm", "Em", "C", "D", "G", "D7"]
     c = ["G", "Em", "C", "D"]
+    d = ["Em", "C", "G", "D", "Em", "C", "Am", "B7"]
     mel_a = melody("""
         D5/.5 G5/.5 B5/1 A5/.5 G5/.5 D5/1 | E5/.5 G5/.5 B5/1 G5/1 E5/1 |
         E5/.5 G5/.5 C6/1 B5/.5 A5/.5 G5/1 | F#5/1.5 E5/.5 D5/2 |
@@ -321,23 +436,35 @@ def ingame02():
         A5/1 F#5/1 C6/1 A5/1""", 4)
     mel_c = [n for n in mel_a if n[0] < 12] + [(12 + b0, l, p) for b0, l, p in
                                                melody("F#5/1.5 E5/.5 D5/2", 4)]
-    off = 0
-    for bars, mel in ((a, mel_a), (b, mel_b), (c, mel_c)):
-        add_line(s, 0, mel, off, 84, 31)
-        add_chords(s, 1, bars, 4, off, "pad", 42, 55, 74)
-        add_bass(s, 2, bars, 4, off, "two", 78)
-        off += 4 * len(bars)
-    return s, off
+    mel_d = melody("""
+        B4/1 E5/1 G5/1 B5/1 | C6/2 G5/1 E5/1 | D5/1 G5/1 B5/1.5 A5/.5 | F#5/3 r/1 |
+        G5/1 B5/1 E6/1 B5/1 | C6/1.5 B5/.5 G5/1 E5/1 | A5/1 C6/1 E6/1 C6/1 |
+        B5/2 D#5/1 F#5/1""", 4)
+    plans = [
+        (10, (a, [(0, mel_a, 84, 31)], (1, "pad", 42, 55, 74), (2, "two", 78), None)),
+        (None, (b, [(0, mel_b, 84, 32)], (1, "pad", 42, 55, 74), (2, "two", 78), None)),
+        (8, (a, [(0, mel_a, 80, 33)], (1, "arp", 36, 55, 74), (2, "two", 72), None)),
+        (11, (d, [(0, mel_d, 78, 34)], (1, "pad", 40, 52, 71), (2, "two", 70), None)),
+        (10, (a, [(0, mel_a, 84, 35), (3, octave(mel_a), 34, 36)], (1, "pad", 42, 55, 74),
+              (2, "two", 78), None)),
+        (11, (b, [(0, mel_b, 80, 37)], (1, "arp", 36, 55, 74), (2, "two", 74), None)),
+        (10, (c, [(0, mel_c, 84, 38)], (1, "pad", 42, 55, 74), (2, "two", 78), None)),
+    ]
+    return s, arrange(s, plans, 4)
 
 
 def ingame03():
-    """Memory, taquin and tic-tac-toe: a gentle waltz on celesta and harp."""
+    """Memory, taquin and tic-tac-toe: a gentle waltz on celesta and harp; the flute and
+    the vibraphone take the tune in turn, with an episode in G."""
     s = Song(120, 3)
     s.instrument(0, 8, volume=96, pan=56, reverb=80)     # celesta
     s.instrument(1, 46, volume=78, pan=76, reverb=80)    # harp
     s.instrument(2, 32, volume=82, pan=64, reverb=40)    # acoustic bass
+    s.instrument(3, 48, volume=44, pan=40, reverb=90)    # strings, held notes
     a = ["D", "Bm", "G", "A", "D", "Bm", "Em", "A", "G", "A", "F#m", "Bm", "G", "A", "D", "D"]
     b = ["G", "A", "D", "Bm", "G", "Em", "A", "A7", "G", "A", "F#m", "Bm", "Em", "G", "A", "A7"]
+    c = ["G", "C", "G", "D", "Em", "C", "A", "D", "G", "C", "G", "Em", "C", "D", "G", "A7"]
+    tag = ["G", "A", "D", "A7"]
     mel_a = melody("""
         A4/1 D5/1 F#5/1 | F#5/2 D5/1 | B4/1 D5/1 G5/1 | E5/3 |
         A4/1 D5/1 F#5/1 | B5/2 A5/1 | G5/1 F#5/1 E5/1 | E5/2 C#5/1 |
@@ -348,27 +475,40 @@ def ingame03():
         G5/1 A5/1 B5/1 | E5/1 G5/1 B5/1 | A5/3 | G5/2 E5/1 |
         D5/1 G5/1 B5/1 | C#6/2 A5/1 | A5/1 F#5/1 C#5/1 | D5/2 F#5/1 |
         G5/1 E5/1 B4/1 | D5/2 G5/1 | E5/1 C#5/1 A4/1 | G4/2 C#5/1""", 3)
-    off = 0
-    for bars, mel in ((a, mel_a), (b, mel_b)):
-        add_line(s, 0, mel, off, 80, 41)
-        add_chords(s, 1, bars, 3, off, "waltz", 48, 54, 74)
-        add_bass(s, 2, bars, 3, off, "waltz", 74)
-        off += 3 * len(bars)
-    return s, off
+    mel_c = melody("""
+        D5/1 G5/1 B5/1 | C6/2 G5/1 | B5/1 A5/1 G5/1 | F#5/2 D5/1 |
+        E5/1 G5/1 B5/1 | C6/1 B5/1 A5/1 | C#5/1 E5/1 A5/1 | F#5/3 |
+        D5/1 G5/1 B5/1 | E6/2 C6/1 | D6/1 B5/1 G5/1 | E5/2 G5/1 |
+        C6/1 A5/1 E5/1 | F#5/1 A5/1 D6/1 | B5/3 | A5/2 C#5/1""", 3)
+    mel_tag = melody("B4/1 D5/1 G5/1 | C#5/1 E5/1 A5/1 | F#5/3 | E5/2 C#5/1", 3)
+    held = [(b0, 3, p - 12) for b0, l, p in mel_a if b0 % 6 == 0]
+    plans = [
+        (8, (a, [(0, mel_a, 80, 41)], (1, "waltz", 48, 54, 74), (2, "waltz", 74), None)),
+        (None, (b, [(0, mel_b, 80, 42)], (1, "waltz", 48, 54, 74), (2, "waltz", 74), None)),
+        (73, (a, [(0, mel_a, 70, 43), (3, held, 40, 44)], (1, "waltz", 44, 54, 74),
+              (2, "waltz", 70), None)),
+        (11, (c, [(0, mel_c, 76, 45)], (1, "waltz", 46, 54, 74), (2, "waltz", 72), None)),
+        (8, (a, [(0, mel_a, 82, 46), (3, held, 36, 47)], (1, "waltz", 48, 54, 74),
+             (2, "waltz", 74), None)),
+        (None, (tag, [(0, mel_tag, 78, 48)], (1, "waltz", 46, 54, 74), (2, "waltz", 72), None)),
+    ]
+    return s, arrange(s, plans, 3)
 
 
-def jingle(song, beats, rel, tail=1.2):
+def jingle(song, beats, name, tail=1.2):
     with tempfile.TemporaryDirectory() as tmp:
         mid = os.path.join(tmp, "j.mid")
-        wav = os.path.join(tmp, "j.wav")
+        raw = os.path.join(tmp, "j.raw")
         song.write(mid)
-        audio = render(mid, wav, gain=0.8)
+        audio = render(mid, raw, gain=0.8)
     n = int((beats * 60.0 / song.bpm + tail) * RATE)
     mono = audio[:n].mean(axis=1)
     fade_n = int(0.3 * RATE)
     mono[-fade_n:] *= np.linspace(1, 0, fade_n)
-    mono *= 0.8 / np.max(np.abs(mono))
-    encode(mono[:, None], rel, quality=4, channels=1)
+    mono, limited = loudness.master(mono, mix.TARGET_LUFS[name])
+    if limited > 0:
+        print("  %s: peaks limited by %.1f dB" % (name, limited))
+    encode(mono, "audio/%s.ogg" % name, quality=4, channels=1)
 
 
 def memorygagne():
@@ -389,7 +529,7 @@ def memorygagne():
         s.note(9, 1 + k * 0.16, 0.15, 38, 50 + k * 8)
     s.note(9, 2, 1.0, 49, 100)
     s.note(9, 2, 0.5, 36, 100)
-    jingle(s, 4, "audio/memorygagne.ogg", tail=0.6)
+    jingle(s, 4, "memorygagne", tail=0.6)
 
 
 def win():
@@ -405,13 +545,13 @@ def win():
     for n, b in (("C3", 0), ("G3", 1), ("C3", 2), ("C4", 3)):
         s.note(1, b, 0.8, pitch(n), 90)
     s.note(9, 3, 0.5, 81, 80)  # open triangle
-    jingle(s, 4, "audio/win.ogg", tail=0.8)
+    jingle(s, 4, "win", tail=0.8)
 
 
 def build():
-    for fn, rel in ((intro, "audio/musicintro.ogg"), (ingame01, "audio/ingame01.ogg"),
-                    (ingame02, "audio/ingame02.ogg"), (ingame03, "audio/ingame03.ogg")):
+    for fn, name in ((intro, "musicintro"), (ingame01, "ingame01"), (ingame02, "ingame02"),
+                     (ingame03, "ingame03")):
         song, beats = fn()
-        render_loop(song, beats, rel)
+        render_loop(song, beats, name)
     memorygagne()
     win()

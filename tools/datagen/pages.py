@@ -2,10 +2,12 @@
 
 import html
 import os
+import shutil
 
 from PIL import Image, ImageDraw, ImageFilter
 
 import common
+import credits
 import mockups
 import pictures
 from common import PALETTE, paste, paste_center
@@ -77,15 +79,17 @@ def dialog_picture():
 
 
 def icons():
-    base = Image.new("RGBA", (512, 512), (0, 0, 0, 0))
-    card = common.rounded_rect((480, 480), 110, (255, 255, 255, 255))
-    face = common.vertical_gradient((448, 448), (255, 214, 90, 255), (255, 150, 60, 255))
-    face = common.mask_image(face, common.rounded_rect((448, 448), 96,
+    """The desktop icons, drawn at the largest size (256) with the panda at its native size,
+    and scaled down from there."""
+    base = Image.new("RGBA", (256, 256), (0, 0, 0, 0))
+    card = common.rounded_rect((240, 240), 55, (255, 255, 255, 255))
+    face = common.vertical_gradient((224, 224), (255, 214, 90, 255), (255, 150, 60, 255))
+    face = common.mask_image(face, common.rounded_rect((224, 224), 48,
                                                        (255, 255, 255, 255)).getchannel("A"))
-    card = paste(card, face, 16, 16)
-    base = paste(base, card, 16, 16)
-    panda = common.emoji_fit("\U0001F43C", 330, 330, sharpen=True)
-    base = paste_center(base, panda, 256, 270)
+    card = paste(card, face, 8, 8)
+    base = paste(base, card, 8, 8)
+    panda = common.sticker(common.emoji_fit("\U0001F43C", 200, 200), border=5)
+    base = paste_center(base, panda, 128, 132)
     for size in (256, 128, 64, 48, 32):
         common.resize(base, (size, size)).save(
             os.path.join(common.ROOT, "resources", "icon-%d.png" % size), optimize=True)
@@ -95,8 +99,15 @@ def icons():
 
 # ----------------------------------------------------------------------- help pages
 
-STYLE = """
-body { font-family: "Comic Neue", "Comic Sans MS", sans-serif; background: #fff7e0;
+# The pages bring their own font, beside them, so they look the same on every computer.
+FONT_FILES = {"ComicNeue-Regular.woff2": (400, "/usr/share/fonts-comic-neue/woff2/"),
+              "ComicNeue-Bold.woff2": (700, "/usr/share/fonts-comic-neue/woff2/")}
+
+STYLE = "".join(
+    '\n@font-face { font-family: "Comic Neue"; src: url("%s") format("woff2"); '
+    'font-weight: %d; }' % (name, weight) for name, (weight, _) in FONT_FILES.items()) + """
+body { font-family: "Comic Neue", "Comic Sans MS", "Chalkboard SE", "Trebuchet MS",
+       sans-serif; background: #fff7e0;
        color: #28244a; margin: 0; }
 header { background: #6a4fc8; color: white; padding: 1em 2em; }
 header a { color: #ffe36a; }
@@ -197,6 +208,8 @@ right ends Pikabo.</p>
 <li><kbd>F4</kbd> starts the current game over from the beginning.</li>
 </ul>
 <p>Everything else is done with the mouse, so a child can play without the keyboard.</p>
+<p>Pikabo slow or jerky? <a href="drivers.html">Getting a video driver</a> tells how to
+install the accelerated video driver of your distribution.</p>
 <p><a href="credits.html">Credits and licences</a></p>
 """ % items
     with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
@@ -208,22 +221,74 @@ right ends Pikabo.</p>
                  "over.</p>")
         with open(os.path.join(folder, href), "w", encoding="utf-8") as f:
             f.write(page(name, body))
-    credits = """
-<p>Every picture, sound and piece of music of Pikabo is made by its own generator from the
-following freely licensed works.</p>
+    for name, (_, folder_of) in FONT_FILES.items():
+        shutil.copyfile(os.path.join(folder_of, name), os.path.join(folder, name))
+    write_page(folder, "credits.html", "Credits", credits_body())
+    write_page(folder, "drivers.html", "Getting a video driver", DRIVERS)
+
+
+def write_page(folder, name, title, body):
+    with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
+        f.write(page(title, body))
+
+
+def credits_body():
+    works = "\n".join("<li><b>%s</b>, copyright %s: %s</li>" % (
+        html.escape(name), html.escape(holders), html.escape(use))
+        for name, holders, use in credits.WORKS)
+    return """
+<p>Pikabo is free software under the GNU General Public License version 3 or later:
+copyright %s. Every picture, sound, piece of music and help page is made by its own data
+generator from these freely licensed works:</p>
 <ul>
-<li><b>Noto Color Emoji</b> (Google): the animals and objects in the pictures. Font under the
-SIL Open Font License 1.1; emoji artwork under the Apache License 2.0.</li>
-<li><b>Comic Neue</b> (Craig Rozynski): the lettering. SIL Open Font
-License 1.1.</li>
-<li><b>FluidR3 GM</b> sound font (Frank Wen): the instruments of the music and the jingles.
-MIT License.</li>
+%s
 </ul>
-<p>The music was composed for Pikabo and rendered with FluidSynth; the sound effects and
-the animal calls are synthesised.</p>
+<p>The music was composed for Pikabo and rendered with FluidSynth; the sound effects are
+synthesised by the generator. The copyright file installed with the game lists every file
+with its holders and licence, and carries the licence texts.</p>
+""" % (html.escape(credits.PIKABO), works)
+
+
+DRIVERS = """
+<p>Pikabo draws its games with OpenGL. When the computer has no accelerated video driver,
+the games still run on the processor alone, but slowly and jerkily. On Linux the video
+driver comes from the distribution, not from a web site: a parent can install it with the
+distribution's own tools, then start Pikabo again.</p>
+<h2>Find out what is there</h2>
+<p>In a terminal, <kbd>glxinfo -B</kbd> (in the package <b>mesa-utils</b>, on Fedora
+<b>glx-utils</b>) names the driver in use. If its renderer says <b>llvmpipe</b> or <b>softpipe</b>, the picture is
+drawn by the processor: read on.</p>
+<h2>Debian and Ubuntu</h2>
+<ul>
+<li>Intel, AMD and most other graphics: the Mesa drivers, in the packages
+<b>libgl1-mesa-dri</b> and <b>libglx-mesa0</b>:
+<kbd>sudo apt install libgl1-mesa-dri libglx-mesa0</kbd>.</li>
+<li>NVIDIA: on Ubuntu, open <b>Software &amp; Updates</b>, then <b>Additional Drivers</b>,
+or run <kbd>sudo ubuntu-drivers install</kbd>. On Debian, enable the <b>non-free</b>
+component and install <b>nvidia-driver</b>.</li>
+</ul>
+<h2>Fedora</h2>
+<ul>
+<li>Intel and AMD: <kbd>sudo dnf install mesa-dri-drivers</kbd>.</li>
+<li>NVIDIA: enable the RPM Fusion repositories (offered in <b>Software</b> under third-party
+repositories), then <kbd>sudo dnf install akmod-nvidia</kbd>.</li>
+</ul>
+<h2>openSUSE</h2>
+<ul>
+<li>Intel and AMD: <kbd>sudo zypper install Mesa-dri</kbd>.</li>
+<li>NVIDIA: YaST's <b>Software Repositories</b> adds the NVIDIA repository; then install
+the driver it offers for the card (YaST or <kbd>zypper</kbd>).</li>
+</ul>
+<h2>Arch Linux</h2>
+<ul>
+<li>Intel and AMD: <kbd>sudo pacman -S mesa</kbd>.</li>
+<li>NVIDIA: <kbd>sudo pacman -S nvidia</kbd> (or <b>nvidia-open</b> for recent cards).</li>
+</ul>
+<h2>Still slow?</h2>
+<p>Restart the computer after installing a driver. A virtual machine often has no
+accelerated driver at all: turn on 3D acceleration in its settings. Then start Pikabo
+again; once the driver works, the driver page no longer shows.</p>
 """
-    with open(os.path.join(folder, "credits.html"), "w", encoding="utf-8") as f:
-        f.write(page("Credits", credits))
 
 
 def build_pictures():

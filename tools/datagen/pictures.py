@@ -278,7 +278,9 @@ def slide_animal(index):
                                                          (255, 255, 255, 255)).getchannel("A"))
     card = paste(card, inner, 5, 5)
     img = paste(img, card, 2, 2)
-    animal = common.emoji_fit(ch, 176, 176)
+    # The emoji at its native size, on a white sticker edge that makes it stand out from
+    # the card: enlarged, its bitmap would blur.
+    animal = common.sticker(common.emoji(ch), border=5)
     img = paste_center(img, animal, w / 2, h / 2)
     return img
 
@@ -347,10 +349,13 @@ def target_frame(w, h):
 
 def slicemenu():
     img = Image.new("RGBA", (640, 480), (0, 0, 0, 0))
-    # Decoration (0, 0)-(200, 240): the game's mascot under a little sun; taquin and
-    # tic-tac-toe show the same corner.
-    sun = common.emoji_fit("\u2600\ufe0f", 86, 86)
-    img = paste_center(img, sun, 62, 62)
+    # Decoration (0, 0)-(200, 240): the game's mascot under a shining star. The taquin and
+    # the tic-tac-toe show the same corner over their night sky, where a sun would be out
+    # of place; a star belongs to both.
+    star = common.emoji_fit("\U0001F31F", 86, 86)
+    img = paste_center(img, star, 58, 58)
+    for cx, cy in ((108, 20), (22, 108)):
+        img = paste_center(img, common.emoji_fit("\u2728", 30, 30), cx, cy)
     logo = title_logo(170)
     img = paste_center(img, logo, 104, 150)
     bee = animal_sticker("\U0001F41D", 70, border=3)
@@ -449,38 +454,58 @@ def block_animals():
 
 
 def block_select():
-    """A glowing golden frame that shows behind a selected 82 x 83 block drawn 4 px right."""
-    w, h = 90, 91
+    """A golden glow behind a selected 82 x 83 block. The picture is drawn with its corner
+    4 pixels left of the block and level with its top, so the glow spreads to the right
+    and below it (a lit plate under a lifted block) and only a rim shows on the left."""
+    w, h = 104, 105
+    plate_w, plate_h = 92, 93
 
-    def draw(d, s):
-        d.rounded_rectangle([0, 0, w * s - 1, h * s - 1], 18 * s, fill=(255, 240, 120, 255))
-        d.rounded_rectangle([5 * s, 5 * s, (w - 5) * s, (h - 5) * s], 14 * s,
-                            fill=(255, 180, 40, 255))
-    img = common.supersampled((w, h), draw)
-    glow = img.filter(ImageFilter.GaussianBlur(1))
-    return Image.alpha_composite(glow, img)
+    def plate(d, s):
+        d.rounded_rectangle([0, 0, plate_w * s - 1, plate_h * s - 1], 18 * s,
+                            fill=(255, 236, 110, 255))
+        d.rounded_rectangle([3 * s, 3 * s, (plate_w - 3) * s, (plate_h - 3) * s], 15 * s,
+                            fill=(255, 190, 50, 255))
+    img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
+    core = common.supersampled((plate_w, plate_h), plate)
+    halo = Image.new("RGBA", (w, h), (255, 220, 80, 0))
+    mask = Image.new("L", (w, h), 0)
+    mask.paste(core.getchannel("A"), (4, 4))
+    halo.putalpha(mask.filter(ImageFilter.GaussianBlur(4)).point(lambda v: min(255, v * 2)))
+    img = Image.alpha_composite(img, halo)
+    return paste(img, core, 0, 0)
 
 
 # ----------------------------------------------------------------------- taquin, tic-tac-toe
 
 def taquin_picture():
-    """A farm scene with a clear thing in each of the nine tiles."""
+    """A farm at night with a clear thing in each of the nine tiles, and a thin light border
+    round every tile, so a moved tile and the hole show against the starry background."""
     s = 300
-    img = common.vertical_gradient((s, s), (110, 190, 255, 255), (190, 230, 255, 255))
+    img = common.vertical_gradient((s, s), (40, 50, 130, 255), (110, 110, 190, 255))
 
     def hill(d, k):
-        d.ellipse([-120 * k, 165 * k, 260 * k, 420 * k], fill=(120, 205, 90, 255))
-        d.ellipse([120 * k, 185 * k, 460 * k, 430 * k], fill=(90, 185, 75, 255))
-        d.rectangle([0, 240 * k, s * k, s * k], fill=(100, 190, 80, 255))
+        d.ellipse([-120 * k, 165 * k, 260 * k, 420 * k], fill=(70, 150, 95, 255))
+        d.ellipse([120 * k, 185 * k, 460 * k, 430 * k], fill=(55, 130, 85, 255))
+        d.rectangle([0, 240 * k, s * k, s * k], fill=(60, 140, 90, 255))
+        for x, y, r in ((120, 30, 3), (210, 95, 2.5), (30, 115, 2), (280, 20, 2), (95, 90, 2)):
+            d.ellipse([(x - r) * k, (y - r) * k, (x + r) * k, (y + r) * k],
+                      fill=(255, 245, 190, 255))
     img = Image.alpha_composite(img, common.supersampled((s, s), hill))
-    things = [("\u2600\ufe0f", 70, 50, 50), ("\u2601\ufe0f", 70, 150, 48),
-              ("\U0001F308", 78, 250, 52), ("\U0001F333", 84, 50, 150),
+    things = [("\U0001F319", 70, 50, 50), ("\u2601\ufe0f", 70, 150, 48),
+              ("\u2B50", 64, 250, 52), ("\U0001F333", 84, 50, 150),
               ("\U0001F981", 90, 150, 150), ("\U0001F3E0", 80, 250, 145),
               ("\U0001F337", 62, 50, 255), ("\U0001F344", 62, 150, 255),
               ("\U0001F98B", 62, 250, 250)]
     for ch, size, cx, cy in things:
         img = paste_center(img, common.emoji_fit(ch, size, size), cx, cy)
-    return img
+    edges = Image.new("RGBA", (s, s), (0, 0, 0, 0))
+    d = ImageDraw.Draw(edges)
+    tile = s // 3
+    for r in range(3):
+        for c in range(3):
+            d.rectangle([c * tile, r * tile, c * tile + tile - 1, r * tile + tile - 1],
+                        outline=(255, 255, 240, 170), width=2)
+    return Image.alpha_composite(img, edges)
 
 
 def taquin_win(picture):
@@ -492,12 +517,13 @@ def taquin_win(picture):
 
 
 def corner():
-    """Tic-tac-toe's bottom-left corner: a grassy mound with flowers for the dog."""
+    """Tic-tac-toe's bottom-left corner: a moonlit grassy mound with flowers for the dog,
+    under the night sky of the scene's background."""
     w, h = 250, 170
 
     def draw(d, s):
-        d.ellipse([-60 * s, 100 * s, 270 * s, 330 * s], fill=(90, 185, 75, 255))
-        d.ellipse([-40 * s, 112 * s, 240 * s, 330 * s], fill=(120, 210, 95, 255))
+        d.ellipse([-60 * s, 100 * s, 270 * s, 330 * s], fill=(50, 120, 85, 255))
+        d.ellipse([-40 * s, 112 * s, 240 * s, 330 * s], fill=(70, 150, 100, 255))
     img = common.supersampled((w, h), draw)
     for ch, size, cx, cy in (("\U0001F33C", 30, 20, 138), ("\U0001F337", 32, 200, 140),
                              ("\U0001F33B", 34, 226, 120), ("\U0001F3E0", 54, 200, 92)):

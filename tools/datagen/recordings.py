@@ -1,0 +1,105 @@
+"""The five animal calls of the music game, cut from real recordings.
+
+The recordings come from the Tux Paint stamps (Debian's tuxpaint-stamps-default, under the
+GNU GPL version 2 or later). Each one is taken whole or, where it runs longer, as its
+loudest 0.6 to 1.2 seconds; then its DC offset and the rumble below the animal's voice are
+filtered out and its ends faded, so it starts and stops without a click.
+"""
+
+import subprocess
+
+import numpy as np
+
+RATE = 44100
+STAMPS = "/usr/share/tuxpaint/stamps/animals/"
+
+# Call file -> (recording, high-pass corner in Hz). The corner sits below the lowest voice
+# partial of the animal: the cow's moo goes down to about 90 Hz.
+CALLS = {
+    "dog": ("mammals/dogs/dog.ogg", 70.0),
+    "pig": ("mammals/pig.ogg", 70.0),
+    "frog": ("amphibians/frog.ogg", 70.0),
+    "cow": ("mammals/bovines/cow.ogg", 45.0),
+    "sheep": ("mammals/bovines/sheep.ogg", 70.0),
+}
+
+SHORTEST = 0.6
+LONGEST = 1.2
+
+
+def decode(path):
+    """Any audio file as mono float samples at RATE (ffmpeg does the decoding)."""
+    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "f64le", "-ac", "1",
+                          "-ar", str(RATE), "-"], capture_output=True, check=True).stdout
+    return np.frombuffer(raw, np.float64).copy()
+
+
+def biquad(x, b, a):
+    """Direct form I second-order section; a[0] is 1."""
+    y = np.zeros_like(x)
+    x1 = x2 = y1 = y2 = 0.0
+    b0, b1, b2 = b
+    _, a1, a2 = a
+    for i, v in enumerate(x):
+        out = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+        y[i] = out
+        x2, x1 = x1, v
+        y2, y1 = y1, out
+    return y
+
+
+def highpass(x, corner):
+    """Fourth-order Butterworth high-pass: two second-order sections with the Butterworth
+    quality factors, so the passband stays flat down to the corner."""
+    w = 2 * np.pi * corner / RATE
+    for q in (0.5412, 1.3066):
+        alpha = np.sin(w) / (2 * q)
+        cw = np.cos(w)
+        a0 = 1 + alpha
+        b = np.array([(1 + cw) / 2, -(1 + cw), (1 + cw) / 2]) / a0
+        a = np.array([1.0, -2 * cw / a0, (1 - alpha) / a0])
+        x = biquad(x, b, a)
+    return x
+
+
+def frame_energy(x, frame=441):
+    n = len(x) // frame
+    return np.mean(x[:n * frame].reshape(n, frame) ** 2, axis=1)
+
+
+def loudest_stretch(x):
+    """The window of LONGEST seconds (or the whole sound if it is shorter) holding the most
+    energy, with its quiet lead-in and tail dropped down to SHORTEST seconds."""
+    frame = 441
+    e = frame_energy(x, frame)
+    span = min(len(e), int(LONGEST * RATE / frame))
+    sums = np.convolve(e, np.ones(span), "valid")
+    start = int(np.argmax(sums))
+    e_win = e[start:start + span]
+    loud = np.nonzero(e_win > e_win.max() * 10 ** (-45 / 10))[0]
+    first, last = loud[0], loud[-1] + 1
+    while (last - first) * frame < SHORTEST * RATE and (first > 0 or last < span):
+        if first > 0:
+            first -= 1
+        if last < span:
+            last += 1
+    return x[(start + first) * frame:(start + last) * frame]
+
+
+def fade_ends(x, fade_in=0.008, fade_out=0.06):
+    x = x.copy()
+    a = int(fade_in * RATE)
+    b = int(fade_out * RATE)
+    x[:a] *= 0.5 - 0.5 * np.cos(np.linspace(0, np.pi, a))
+    x[-b:] *= 0.5 + 0.5 * np.cos(np.linspace(0, np.pi, b))
+    return x
+
+
+def call(name):
+    """One animal call, ready for mastering: at least SHORTEST seconds, silence after the
+    faded end where the recording itself is shorter."""
+    rel, corner = CALLS[name]
+    x = decode(STAMPS + rel)
+    x = highpass(x - np.mean(x), corner)
+    x = fade_ends(loudest_stretch(x))
+    return np.pad(x, (0, max(0, int(SHORTEST * RATE) + 1 - len(x))))
