@@ -86,6 +86,14 @@ class TaquinTest : public KSceneTest {
         input.buttonDown = false;
     }
 
+    // The last move of a game, slid home: the win display begins.
+    void WinWithTheLastMove() {
+        SetBoard("012345687");
+        ClickSlot(8);
+        FramesUntilStill();
+        Frame();
+    }
+
     int FramesUntilStill(int limit = 500) {
         int frames = 0;
         while (IsTaquinSliding() && frames < limit) {
@@ -163,10 +171,7 @@ TEST_F(TaquinTest, WinIsNoticedAfterTheLastSlideAndLasts99FramesBeforeALongerShu
 }
 
 TEST_F(TaquinTest, ClicksAreIgnoredDuringTheWinDisplay) {
-    SetBoard("012345687");
-    ClickSlot(8);
-    FramesUntilStill();
-    Frame();
+    WinWithTheLastMove();
     ASSERT_GT(g_taquinTimers.winCountdown, 0);
     ClickSlot(7);
     EXPECT_EQ(Board(), "012345678");
@@ -281,11 +286,8 @@ TEST_F(TaquinTest, AHeldButtonDraggedOverTheBoardMovesEachMovableTileItPasses) {
 }
 
 TEST_F(TaquinTest, AWinDisplayLeftWithEscapeShowsItsRestAtTheNextVisit) {
-    SetBoard("012345687");
     g_taquinShuffleLength = 12;
-    ClickSlot(8);
-    FramesUntilStill();
-    Frame();
+    WinWithTheLastMove();
     ASSERT_EQ(g_taquinTimers.winCountdown, 99);
     Frame(40);
     const float opacity = g_taquinTimers.winOpacity;
