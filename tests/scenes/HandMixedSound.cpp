@@ -4,6 +4,13 @@
 
 KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
 
+KHandMixedSound::~KHandMixedSound() {
+    if (g_soundDeviceUsers == 0 && g_soundDevice != nullptr) {
+        // The last track to go releases the device.
+        KAudioTrack last;
+    }
+}
+
 void KHandMixedSound::Mix(uint32_t frames) {
     MixFrames(*mixer, frames);
 }

@@ -13,6 +13,11 @@ class KHandMixedSound {
     // Becomes the shared sound device; made while no track lives, before the scene starts.
     // The tracks created from then on use it until the last of them is gone.
     KHandMixedSound();
+    // Puts the device away if no track ever took it up (a test that ended before its scene
+    // started), so the next test gets the machine's own device.
+    ~KHandMixedSound();
+    KHandMixedSound(const KHandMixedSound&) = delete;
+    KHandMixedSound& operator=(const KHandMixedSound&) = delete;
 
     // Mixes the next frames of every playing sound.
     void Mix(uint32_t frames);
