@@ -5,9 +5,12 @@
 KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
 
 KHandMixedSound::~KHandMixedSound() {
-    if (g_soundDeviceUsers == 0 && g_soundDevice != nullptr) {
-        // The last track to go releases the device.
-        KAudioTrack last;
+    Close();
+}
+
+void KHandMixedSound::Close() {
+    if (g_soundDeviceUsers == 0) {
+        CloseSoundOutput();
     }
 }
 

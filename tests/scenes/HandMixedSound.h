@@ -10,15 +10,17 @@ class KSoundMixer;
 
 class KHandMixedSound {
   public:
-    // Becomes the shared sound device; made while no track lives, before the scene starts.
-    // The tracks created from then on use it until the last of them is gone.
+    // Becomes the shared sound device in place of the machine's; made while no track lives,
+    // before the scene starts.
     KHandMixedSound();
-    // Puts the device away if no track ever took it up (a test that ended before its scene
-    // started), so the next test gets the machine's own device.
+    // Closes the hand-run device, as Close does.
     ~KHandMixedSound();
     KHandMixedSound(const KHandMixedSound&) = delete;
     KHandMixedSound& operator=(const KHandMixedSound&) = delete;
 
+    // Closes the hand-run device once no track uses it: the tracks made after it open the
+    // machine's own device again.
+    void Close();
     // Mixes the next frames of every playing sound.
     void Mix(uint32_t frames);
     // Mixes until the track has played to its end; false when it still plays after a minute.

@@ -100,6 +100,7 @@ TEST_F(MusicGameTest, MusicPlaysOnlyWhenEnabled) {
     EXPECT_FALSE(g_musicTrack->IsPlaying());
     EndMusicGame();
     EXPECT_EQ(g_musicTrack, nullptr);
+    sound.Close();
     {
         KAudioTrack probe;
         if (g_soundDevice == nullptr) {
