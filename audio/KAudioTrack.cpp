@@ -2,13 +2,12 @@
 #include "audio/KAudioTrack.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
-int32_t g_soundVolume = 100;
-int32_t g_musicVolume = 100;
+std::atomic<int32_t> g_soundVolume{100};
+std::atomic<int32_t> g_musicVolume{100};
 
-KSoundDevice* g_soundDevice = nullptr;
+std::unique_ptr<KSoundDevice> g_soundDevice;
 int32_t g_soundDeviceUsers = 0;
 
 // Attenuation in hundredths of a decibel per volume index: a steep fall from silence, then
@@ -23,13 +22,13 @@ const int32_t g_volumeAttenuation[100] = {
     1070,  1068, 1066, 1064, 1062, 1060, 1058, 1056, 1054, 1052, 1050, 1048, 1046, 1044, 1042,
     1040,  1038, 1032, 1030, 1028, 1000, 800,  600,  400,  200};
 
-KAudioTrack::KAudioTrack()
-    : volume(80), loop(0), isMusic(false), format(nullptr), data(nullptr),
-      dataSize(0), streamFormat{}, decoder{}, decoderOpen(false), buffer(nullptr), notify(nullptr),
-      stopRequest(false), ready(false), endReached(false), readPos(0), fileSize(0),
-      ownedBytes(nullptr) {
-    if (g_soundDevice == nullptr) {
-        CreateSoundDevice();
+// The device is opened with the first track of the program. It stays open when the last
+// track of a scene goes, since closing and opening it again at every change of scene waits
+// on the sound server; only a device that was lost is opened anew, at the first track after
+// all that knew the old one have gone.
+KAudioTrack::KAudioTrack() {
+    if (g_soundDeviceUsers == 0) {
+        PrepareSoundDevice();
     }
     ++g_soundDeviceUsers;
 }
@@ -37,36 +36,36 @@ KAudioTrack::KAudioTrack()
 KAudioTrack::~KAudioTrack() {
     --g_soundDeviceUsers;
     StopStreamThread();
-    if (KSoundBuffer* b = buffer.exchange(nullptr)) {
-        b->Stop();
-        b->Release();
-    }
     Unload();
-    if (g_soundDeviceUsers <= 0 && g_soundDevice != nullptr) {
-        g_soundDevice->Release();
-        g_soundDevice = nullptr;
-    }
 }
 
-// No device is not an error: the game then runs silently.
-void KAudioTrack::CreateSoundDevice() {
-    g_soundDevice = KSoundDevice::Create();
+// No device is not an error: the game then runs silently, and tries again at the next
+// change of scene.
+void KAudioTrack::PrepareSoundDevice() {
+    if (g_soundDevice != nullptr && !g_soundDevice->IsLost()) {
+        return;
+    }
+    g_soundDevice.reset();
+    g_soundDevice = KSoundDevice::Open();
+}
+
+void CloseSoundOutput() {
+    g_soundDevice.reset();
 }
 
 void KAudioTrack::SetVolume(int32_t percent) {
     volume = percent;
-    KSoundBuffer* b = buffer;
+    KSoundBuffer* b = buffer.get();
     if (b == nullptr) {
         return;
     }
-    // The feeding thread calls this too; the globals are only ever read here.
-    int32_t global = std::atomic_ref<int32_t>(isMusic ? g_musicVolume : g_soundVolume).load();
-    int32_t index = std::clamp(global * percent / 100, 0, 99);
+    const int32_t global = isMusic ? g_musicVolume.load() : g_soundVolume.load();
+    const int32_t index = std::clamp(global * percent / 100, 0, 99);
     b->SetVolume(-g_volumeAttenuation[index]);
 }
 
 void KAudioTrack::Play() {
-    KSoundBuffer* b = buffer;
+    KSoundBuffer* b = buffer.get();
     if (b == nullptr) {
         return;
     }
@@ -78,40 +77,52 @@ void KAudioTrack::Play() {
 }
 
 void KAudioTrack::Stop() {
-    if (KSoundBuffer* b = buffer) {
+    if (KSoundBuffer* b = buffer.get()) {
         b->Stop();
     }
 }
 
+// A device whose card or server has gone plays nothing any more, whatever its buffers say:
+// what waits for a sound to end must not wait for ever.
 bool KAudioTrack::IsPlaying() {
-    KSoundBuffer* b = buffer;
+    KSoundBuffer* b = buffer.get();
     uint32_t status = 0;
-    if (!ready || b == nullptr || !b->GetStatus(&status)) {
+    if (!ready || b == nullptr || (g_soundDevice != nullptr && g_soundDevice->IsLost()) ||
+        !b->GetStatus(&status)) {
         return false;
     }
     return (status & (kStatusPlaying | kStatusLooping)) != 0;
 }
 
-KSoundBuffer* KAudioTrack::CreateBuffer(uint32_t bytes, bool streaming) {
+// A new buffer is silent and rewound.
+KSoundBuffer* KAudioTrack::CreateBuffer(const KWaveFormat& format, uint32_t bytes, bool streaming) {
     if (g_soundDevice == nullptr) {
         return nullptr;
     }
-    if (KSoundBuffer* old = buffer.exchange(nullptr)) {
-        old->Stop();
-        old->Release();
-    }
-    KSoundBuffer* b = g_soundDevice->CreateSoundBuffer(format, bytes, streaming);
-    if (b == nullptr) {
+    ReleaseBuffer();
+    buffer = g_soundDevice->CreateSoundBuffer(format, bytes, streaming);
+    return buffer.get();
+}
+
+KSoundBuffer* KAudioTrack::CreateSampleBuffer(const KWaveFormat& format, std::vector<uint8_t> pcm) {
+    if (g_soundDevice == nullptr) {
         return nullptr;
     }
-    buffer = b;
-    b->SetCurrentPosition(0);
-    FillSilence(bytes);
-    return b;
+    ReleaseBuffer();
+    buffer = g_soundDevice->CreateSoundBuffer(format, std::move(pcm));
+    return buffer.get();
+}
+
+void KAudioTrack::ReleaseBuffer() {
+    if (notify != nullptr) {
+        notify->Release();
+        notify = nullptr;
+    }
+    buffer.reset();
 }
 
 void KAudioTrack::FillSilence(uint32_t) {
-    KSoundBuffer* b = buffer;
+    KSoundBuffer* b = buffer.get();
     if (b == nullptr) {
         return;
     }
@@ -125,47 +136,18 @@ void KAudioTrack::FillSilence(uint32_t) {
     b->SetCurrentPosition(0);
 }
 
+// A buffer's bytes are the process's own memory and survive a loss, so a sample needs no
+// copy of its own to be written again: ending the loss is all.
 void KAudioTrack::RestoreBuffer() {
-    KSoundBuffer* b = buffer;
-    if (b == nullptr || !b->Restore()) {
-        return;
+    if (KSoundBuffer* b = buffer.get()) {
+        b->Restore();
     }
-    void* region = nullptr;
-    uint32_t regionBytes = 0;
-    if (!b->Lock(0, 0, kLockEntireBuffer, &region, &regionBytes)) {
-        // The track is emptied; a feeding thread must not be left using what goes.
-        StopStreamThread();
-        buffer = nullptr;
-        b->Release();
-        Unload();
-        return;
-    }
-    if (data != nullptr) {
-        std::memcpy(region, data, std::min(dataSize, regionBytes));
-    }
-    b->Unlock(region, regionBytes);
 }
 
 void KAudioTrack::Unload() {
-    if (notify != nullptr) {
-        notify->Release();
-        notify = nullptr;
-    }
-    if (KSoundBuffer* b = buffer.exchange(nullptr)) {
-        b->Stop();
-        b->Release();
-    }
-    if (decoderOpen) {
-        ov_clear(&decoder);
-        decoderOpen = false;
-    }
-    if (ownedBytes != nullptr) {
-        std::free(ownedBytes);
-        ownedBytes = nullptr;
-    }
-    format = nullptr; // it may point into the bytes just freed
-    data = nullptr;
-    dataSize = 0;
+    ReleaseBuffer();
+    decoder.reset();
+    fileBytes.reset();
     readPos = 0;
     fileSize = 0;
 }

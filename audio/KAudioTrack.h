@@ -5,24 +5,38 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
-// The decoder's stock stdio callbacks are not used here; leaving them out keeps every file
-// that includes this header free of unused static objects.
-#ifndef OV_EXCLUDE_STATIC_CALLBACKS
-#define OV_EXCLUDE_STATIC_CALLBACKS
-#endif
-#include <vorbis/vorbisfile.h>
+// The decoder's state; only the audio sources see its layout.
+struct OggVorbis_File;
+struct KDecoderClose {
+    void operator()(OggVorbis_File* decoder) const;
+};
+// An open decoder, closed when it goes.
+using KDecoder = std::unique_ptr<OggVorbis_File, KDecoderClose>;
 
-extern int32_t g_soundVolume;
-extern int32_t g_musicVolume;
+extern std::atomic<int32_t> g_soundVolume;
+extern std::atomic<int32_t> g_musicVolume;
 extern const int32_t g_volumeAttenuation[100];
 
-// The device every track shares, null while absent, and the number of live tracks.
-extern KSoundDevice* g_soundDevice;
+// The device every track shares, null while absent, and the number of live tracks. The
+// device is opened with the first track and kept to the end of the program.
+extern std::unique_ptr<KSoundDevice> g_soundDevice;
 extern int32_t g_soundDeviceUsers;
+
+// Closes the shared device; the program's shutdown calls it once, at its very end.
+void CloseSoundOutput();
+
+// What a byte scan of a RIFF WAVE file finds: the first "fmt " chunk's format, and where the
+// bytes after the first "data" tag lie.
+struct KWaveChunks {
+    bool hasFormat = false;
+    KWaveFormat format{};
+    const uint8_t* data = nullptr;
+    uint32_t dataSize = 0;
+};
 
 class KAudioTrack {
   public:
@@ -43,15 +57,19 @@ class KAudioTrack {
   private:
     friend class KAudioTrackProbe; // tests reach the internals through it
 
-    static void CreateSoundDevice();
-    KSoundBuffer* CreateBuffer(uint32_t bytes, bool streaming);
+    static void PrepareSoundDevice();
+    KSoundBuffer* CreateBuffer(const KWaveFormat& format, uint32_t bytes, bool streaming);
+    KSoundBuffer* CreateSampleBuffer(const KWaveFormat& format, std::vector<uint8_t> pcm);
+    void ReleaseBuffer();
     void FillSilence(uint32_t bytes);
     void RestoreBuffer();
     void Unload();
 
     bool DecodeOggSample(const char* path);
+    bool LoadWaveSample(const char* path);
     int32_t ReadWholeFile(const char* path);
-    int32_t FindWaveChunks(const uint8_t* bytes, int32_t length);
+    KDecoder OpenDecoder();
+    static int32_t FindWaveChunks(const uint8_t* bytes, int32_t length, KWaveChunks& found);
 
     bool StartStreamThread();
     void StopStreamThread();
@@ -61,28 +79,27 @@ class KAudioTrack {
     void RewindStream();
 
     static size_t MemoryRead(void* destination, size_t size, size_t count, void* track);
-    static int MemorySeek(void* track, ogg_int64_t offset, int origin);
+    static int MemorySeek(void* track, int64_t offset, int origin);
     static int MemoryClose(void* track);
     static long MemoryTell(void* track);
 
     // volume and loop are read by the feeding thread while the main thread may set them.
-    std::atomic<int32_t> volume;
-    std::atomic<uint32_t> loop;
-    bool isMusic;
-    const KWaveFormat* format;
-    uint8_t* data;
-    uint32_t dataSize;
-    KWaveFormat streamFormat;
-    OggVorbis_File decoder;
-    bool decoderOpen;
-    std::atomic<KSoundBuffer*> buffer;
-    KSoundNotify* notify;
+    std::atomic<int32_t> volume{80};
+    std::atomic<uint32_t> loop{0};
+    bool isMusic = false;
+    // A stream's whole compressed file, read by the decoder through the Memory callbacks
+    // (a sample's only while it is decoded).
+    std::unique_ptr<uint8_t[]> fileBytes;
+    uint32_t readPos = 0;
+    uint32_t fileSize = 0;
+    KDecoder decoder;
+    // The buffer holds a sample's PCM, the only copy kept; a stream's ring is refilled by the
+    // feeding thread, which the main thread stops before it replaces or frees the buffer.
+    std::unique_ptr<KSoundBuffer> buffer;
+    KSoundNotify* notify = nullptr; // the ring's own, while the feeding thread uses it
     std::unique_ptr<KSoundEvent> halfEvents[2];
     std::thread thread;
-    std::atomic<bool> stopRequest;
-    std::atomic<bool> ready;
-    std::atomic<bool> endReached;
-    uint32_t readPos;
-    uint32_t fileSize;
-    uint8_t* ownedBytes;
+    std::atomic<bool> stopRequest{false};
+    std::atomic<bool> ready{false};
+    std::atomic<bool> endReached{false};
 };

@@ -13,11 +13,14 @@ namespace {
 // A sound buffer larger than this is refused: no sound of a game comes near it.
 constexpr uint32_t kMaxBufferBytes = 256u << 20;
 constexpr uint32_t kMaxSampleRate = 384000;
+constexpr size_t kKeptStagingBytes = 32768;
 
-bool IsPlayableFormat(const KWaveFormat& f) {
+// A format the mixer plays, and room for at least one frame of it.
+bool CanHold(const KWaveFormat& f, size_t bytes) {
     return f.formatTag == kWaveFormatPcm && f.bitsPerSample == 16 &&
            (f.channels == 1 || f.channels == 2) && f.blockAlign == f.channels * 2 &&
-           f.samplesPerSec > 0 && f.samplesPerSec <= kMaxSampleRate;
+           f.samplesPerSec > 0 && f.samplesPerSec <= kMaxSampleRate && bytes >= f.blockAlign &&
+           bytes <= kMaxBufferBytes;
 }
 
 } // namespace
@@ -61,14 +64,39 @@ void KSoundNotify::Release() {
     owner.positions.clear();
 }
 
+KWaveFormat ReadWaveFormat(const uint8_t* p) {
+    auto u16 = [p](int at) { return static_cast<uint16_t>(p[at] | (p[at + 1] << 8)); };
+    auto u32 = [p](int at) {
+        return static_cast<uint32_t>(p[at] | (p[at + 1] << 8) | (p[at + 2] << 16)) |
+               (static_cast<uint32_t>(p[at + 3]) << 24);
+    };
+    return {u16(0), u16(2), u32(4), u32(8), u16(12), u16(14)};
+}
+
+KWaveFormat Pcm16Format(uint16_t channels, uint32_t rate) {
+    return {kWaveFormatPcm,
+            channels,
+            rate,
+            rate * channels * 2u,
+            static_cast<uint16_t>(channels * 2u),
+            16};
+}
+
 KSoundBuffer::KSoundBuffer(std::shared_ptr<KSoundMixer> mixer, const KWaveFormat& format,
-                           uint32_t bytes, bool notifiable)
-    : mixer(std::move(mixer)), format(format), frameCount(bytes / format.blockAlign), pcm(bytes, 0),
-      notifiable(notifiable) {
+                           std::vector<uint8_t> contents, bool notifiable)
+    : mixer(std::move(mixer)), format(format),
+      frameCount(static_cast<uint32_t>(contents.size() / format.blockAlign)),
+      pcm(std::move(contents)) {
     step = (static_cast<uint64_t>(format.samplesPerSec) << 32) / this->mixer->outputRate;
     if (notifiable) {
         notify = std::make_unique<KSoundNotify>(*this);
     }
+}
+
+KSoundBuffer::~KSoundBuffer() {
+    std::lock_guard<std::mutex> hold(mixer->mutex);
+    auto& list = mixer->buffers;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
 }
 
 bool KSoundBuffer::Lock(uint32_t offset, uint32_t bytes, uint32_t flags, void** region,
@@ -96,6 +124,11 @@ void KSoundBuffer::Unlock(void* region, uint32_t regionBytes) {
     }
     std::memcpy(pcm.data() + stagingOffset, staging.data(), regionBytes);
     locked = false;
+    // A ring's halves are locked again and again and keep their copy; the copy of a whole
+    // large buffer is not kept beside the buffer itself.
+    if (staging.size() > kKeptStagingBytes) {
+        staging = {};
+    }
 }
 
 int32_t KSoundBuffer::Play(uint32_t flags) {
@@ -154,27 +187,24 @@ KSoundNotify* KSoundBuffer::QueryNotify() {
     return notify.get();
 }
 
-void KSoundBuffer::Release() {
-    {
-        std::lock_guard<std::mutex> hold(mixer->mutex);
-        auto& list = mixer->buffers;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-    delete this;
-}
-
 void KSoundBuffer::Lose() {
     std::lock_guard<std::mutex> hold(mixer->mutex);
     lost = true;
     playing = false;
-    std::fill(pcm.begin(), pcm.end(), 0);
 }
 
 // Linear interpolation between neighbouring source frames; the frame after the last one is
 // the first again for a looping buffer, silence for a one-shot one.
 void KSoundBuffer::MixInto(float* acc, uint32_t frames) {
-    const auto* samples = reinterpret_cast<const int16_t*>(pcm.data());
     const uint32_t channels = format.channels;
+    // The PCM is bytes, copied out a sample at a time (little-endian, as this machine's own).
+    const uint8_t* bytes = pcm.data();
+    auto sample = [bytes, channels](uint32_t frame, uint32_t channel) {
+        int16_t value = 0;
+        std::memcpy(&value, bytes + (static_cast<size_t>(frame) * channels + channel) * 2,
+                    sizeof value);
+        return static_cast<float>(value);
+    };
     const uint64_t end = static_cast<uint64_t>(frameCount) << 32;
     const uint64_t startFrame = position >> 32;
     uint64_t advanced = 0;
@@ -184,8 +214,8 @@ void KSoundBuffer::MixInto(float* acc, uint32_t frames) {
         float t = static_cast<float>(position & 0xffffffffu) * (1.0f / 4294967296.0f);
         for (uint32_t c = 0; c < 2; ++c) {
             uint32_t ch = channels == 2 ? c : 0;
-            float a = samples[k * channels + ch];
-            float b = next < frameCount ? samples[next * channels + ch] : 0.0f;
+            float a = sample(k, ch);
+            float b = next < frameCount ? sample(next, ch) : 0.0f;
             acc[i * 2 + c] += (a + (b - a) * t) * gain;
         }
         uint64_t before = position >> 32;
@@ -220,15 +250,27 @@ void KSoundBuffer::SignalPassedPositions(uint64_t startFrame, uint64_t advancedF
     }
 }
 
-KSoundBuffer* KSoundMixer::CreateBuffer(const KWaveFormat* format, uint32_t bytes,
-                                        bool notifiable) {
-    if (format == nullptr || !IsPlayableFormat(*format) || bytes < format->blockAlign ||
-        bytes > kMaxBufferBytes) {
+std::unique_ptr<KSoundBuffer> KSoundMixer::CreateBuffer(const KWaveFormat& format, uint32_t bytes,
+                                                        bool notifiable) {
+    if (!CanHold(format, bytes)) {
         return nullptr;
     }
-    auto* buffer = new KSoundBuffer(shared_from_this(), *format, bytes, notifiable);
+    return Register(std::unique_ptr<KSoundBuffer>(
+        new KSoundBuffer(shared_from_this(), format, std::vector<uint8_t>(bytes, 0), notifiable)));
+}
+
+std::unique_ptr<KSoundBuffer> KSoundMixer::CreateBuffer(const KWaveFormat& format,
+                                                        std::vector<uint8_t> contents) {
+    if (!CanHold(format, contents.size())) {
+        return nullptr;
+    }
+    return Register(std::unique_ptr<KSoundBuffer>(
+        new KSoundBuffer(shared_from_this(), format, std::move(contents), false)));
+}
+
+std::unique_ptr<KSoundBuffer> KSoundMixer::Register(std::unique_ptr<KSoundBuffer> buffer) {
     std::lock_guard<std::mutex> hold(mutex);
-    buffers.push_back(buffer);
+    buffers.push_back(buffer.get());
     return buffer;
 }
 

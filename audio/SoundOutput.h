@@ -1,6 +1,6 @@
 // The sound output layer under KAudioTrack: a device shared by the tracks, secondary buffers
 // of signed 16-bit PCM at any rate with one or two channels, and a software mixer that plays
-// them through one SDL audio device. Only SoundOutput.cpp talks to SDL.
+// them through one SDL audio device. Only SoundDevice.cpp talks to SDL.
 #pragma once
 
 #include <condition_variable>
@@ -9,9 +9,7 @@
 #include <mutex>
 #include <vector>
 
-// The PCM description a buffer is created from; laid out as in a RIFF WAVE "fmt " chunk so
-// that a WAV file's own bytes can serve, whatever their alignment.
-#pragma pack(push, 1)
+// The PCM description a buffer is created from, with the fields of a RIFF WAVE "fmt " chunk.
 struct KWaveFormat {
     uint16_t formatTag;
     uint16_t channels;
@@ -20,9 +18,13 @@ struct KWaveFormat {
     uint16_t blockAlign;
     uint16_t bitsPerSample;
 };
-#pragma pack(pop)
 
 constexpr uint16_t kWaveFormatPcm = 1;
+// The bytes of those fields as a "fmt " chunk stores them, little-endian and packed.
+constexpr uint32_t kWaveFormatBytes = 16;
+KWaveFormat ReadWaveFormat(const uint8_t* bytes);
+// Interleaved signed 16-bit PCM of that many channels at that rate.
+KWaveFormat Pcm16Format(uint16_t channels, uint32_t rate);
 
 // The rate and layout every buffer is mixed to.
 constexpr uint32_t kOutputRate = 44100;
@@ -78,11 +80,11 @@ class KSoundNotify {
     KSoundBuffer& owner;
 };
 
-// One secondary buffer. Every operation may be called from any thread.
+// One secondary buffer, made by KSoundMixer::CreateBuffer; destroying it takes it out of the
+// mix. Every operation may be called from any thread.
 class KSoundBuffer {
   public:
-    KSoundBuffer(std::shared_ptr<KSoundMixer> mixer, const KWaveFormat& format, uint32_t bytes,
-                 bool notifiable);
+    ~KSoundBuffer();
     KSoundBuffer(const KSoundBuffer&) = delete;
     KSoundBuffer& operator=(const KSoundBuffer&) = delete;
 
@@ -99,15 +101,14 @@ class KSoundBuffer {
     void SetVolume(int32_t hundredths);
     int32_t GetVolume();
     bool GetStatus(uint32_t* status);
-    // Brings back the memory of a lost buffer (its contents must be written again).
+    // Ends a loss. The bytes live in the process's own memory, so they come back as they
+    // were: nothing needs writing again.
     bool Restore();
     // The notification interface of a buffer created notifiable, else null.
     KSoundNotify* QueryNotify();
-    // Stops the buffer, takes it out of the mix and frees it.
-    void Release();
 
-    // Test seam: the buffer loses its memory, as a sound card may take it back; Play then
-    // reports kSoundBufferLost and Lock fails until Restore.
+    // Test seam: the buffer is lost, as a sound card may report; Play then answers
+    // kSoundBufferLost and Lock fails until Restore.
     void Lose();
 
     uint32_t Bytes() const { return static_cast<uint32_t>(pcm.size()); }
@@ -116,7 +117,9 @@ class KSoundBuffer {
   private:
     friend class KSoundMixer;
     friend class KSoundNotify;
-    ~KSoundBuffer() = default;
+
+    KSoundBuffer(std::shared_ptr<KSoundMixer> mixer, const KWaveFormat& format,
+                 std::vector<uint8_t> contents, bool notifiable);
 
     // Adds this buffer's next frames to a stereo accumulator; mixer lock held.
     void MixInto(float* accumulator, uint32_t frames);
@@ -136,7 +139,6 @@ class KSoundBuffer {
     uint64_t position = 0; // source frames, 32.32 fixed point
     int32_t volume = 0;
     float gain = 1.0f;
-    bool notifiable;
     std::unique_ptr<KSoundNotify> notify;
     std::vector<KSoundNotifyPosition> positions;
 };
@@ -146,9 +148,15 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
   public:
     explicit KSoundMixer(uint32_t outputRate = kOutputRate) : outputRate(outputRate) {}
 
-    // Null when the format or the size is not one a buffer can hold.
-    KSoundBuffer* CreateBuffer(const KWaveFormat* format, uint32_t bytes, bool notifiable);
-    // Mixes the next frames of every playing buffer into interleaved stereo, clipped.
+    // A silent buffer of the given size; null when the format or the size is not one a
+    // buffer can hold.
+    std::unique_ptr<KSoundBuffer> CreateBuffer(const KWaveFormat& format, uint32_t bytes,
+                                               bool notifiable);
+    // A buffer that takes the bytes it plays, so that a whole sound is never copied.
+    std::unique_ptr<KSoundBuffer> CreateBuffer(const KWaveFormat& format,
+                                               std::vector<uint8_t> contents);
+    // Mixes the next frames of every playing buffer into interleaved stereo, clipped; with
+    // nothing playing that is silence.
     void Mix(int16_t* out, uint32_t frames);
 
     uint32_t OutputRate() const { return outputRate; }
@@ -157,30 +165,43 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     friend class KSoundBuffer;
     friend class KSoundNotify;
 
+    std::unique_ptr<KSoundBuffer> Register(std::unique_ptr<KSoundBuffer> buffer);
+
     std::mutex mutex;
     uint32_t outputRate;
-    std::vector<KSoundBuffer*> buffers;
+    std::vector<KSoundBuffer*> buffers; // the live buffers, each removed by its destructor
     std::vector<float> accumulator;
 };
 
-// The device the tracks share: one SDL audio device fed by a mixer.
+// The device the tracks share: one SDL audio device fed by a mixer. It stays open while the
+// program runs, mixing silence when nothing plays, so that a change of scene never waits on
+// the sound server. Destroying it closes the SDL device; buffers still alive stay valid but
+// are heard no more.
 class KSoundDevice {
   public:
     // Null when there is no audio device, or SDL cannot open one.
-    static KSoundDevice* Create();
+    static std::unique_ptr<KSoundDevice> Open();
     // Test seam: a device with no SDL device behind it, whose mixer the caller runs.
-    static KSoundDevice* CreateOnMixer(std::shared_ptr<KSoundMixer> mixer);
+    static std::unique_ptr<KSoundDevice> OpenOnMixer(std::shared_ptr<KSoundMixer> mixer);
+    ~KSoundDevice();
     KSoundDevice(const KSoundDevice&) = delete;
     KSoundDevice& operator=(const KSoundDevice&) = delete;
 
-    KSoundBuffer* CreateSoundBuffer(const KWaveFormat* format, uint32_t bytes, bool notifiable);
-    // Closes the device; buffers still alive stay valid but are heard no more.
-    void Release();
+    std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format, uint32_t bytes,
+                                                    bool notifiable);
+    std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format,
+                                                    std::vector<uint8_t> contents);
+    // True once the sound card or the sound server behind the device has gone (unplugged, a
+    // server that stopped or restarted): what was playing is heard no more.
+    bool IsLost() const;
 
   private:
     KSoundDevice() = default;
-    ~KSoundDevice() = default;
 
     std::shared_ptr<KSoundMixer> mixer;
     uint32_t deviceId = 0;
 };
+
+// Asks the scheduler to run the calling thread ahead of ordinary ones, through the desktop's
+// real-time service where the system itself refuses; a refusal leaves it as it was.
+void RaiseThreadPriority();

@@ -1,14 +1,12 @@
 // Streamed music: the compressed file held in memory, decoded 16 KiB at a time by a feeding
 // thread into whichever half of a 32 KiB looping ring has just been played.
 #include "audio/KAudioTrack.h"
+#include "audio/OggDecoder.h"
 #include "platform/ErrorBox.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace {
 
@@ -16,22 +14,23 @@ constexpr uint32_t kRingBytes = 32768;
 constexpr uint32_t kHalfBytes = 16384;
 constexpr int kWaitMs = 50;
 
-// Refills must beat the play cursor, so the feeder asks for a slightly better share of the
-// processor; where that is not allowed it runs at the normal priority.
-void RaiseOwnPriority() {
-    pid_t self = gettid();
-    errno = 0;
-    int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(self));
-    if (errno == 0) {
-        setpriority(PRIO_PROCESS, static_cast<id_t>(self), nice - 1);
-    }
-}
-
-int32_t MusicVolume() {
-    return std::atomic_ref<int32_t>(g_musicVolume).load();
-}
-
 } // namespace
+
+void KDecoderClose::operator()(OggVorbis_File* decoder) const {
+    ov_clear(decoder);
+    delete decoder;
+}
+
+// A decoder over the file the track holds, or null when it is not Ogg Vorbis.
+KDecoder KAudioTrack::OpenDecoder() {
+    auto opening = std::make_unique<OggVorbis_File>();
+    const ov_callbacks callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
+    // A failed open cleans up after itself.
+    if (ov_open_callbacks(this, opening.get(), nullptr, 0, callbacks) != 0) {
+        return nullptr;
+    }
+    return KDecoder(opening.release());
+}
 
 bool KAudioTrack::LoadStream(const char* path) {
     isMusic = true;
@@ -40,41 +39,32 @@ bool KAudioTrack::LoadStream(const char* path) {
     if (ReadWholeFile(path) == 0) {
         return false;
     }
-    ov_callbacks callbacks{MemoryRead, MemorySeek, MemoryClose, MemoryTell};
-    bool opened = ov_open_callbacks(this, &decoder, nullptr, 0, callbacks) == 0;
-    vorbis_info* info = opened ? ov_info(&decoder, -1) : nullptr;
+    decoder = OpenDecoder();
+    vorbis_info* info = decoder != nullptr ? ov_info(decoder.get(), -1) : nullptr;
     if (info == nullptr) {
-        if (opened) {
-            ov_clear(&decoder);
-        }
+        decoder.reset();
         ShowMessageBox("error", "error could not detect ogg file");
         return false;
     }
-    streamFormat.formatTag = kWaveFormatPcm;
-    streamFormat.channels = static_cast<uint16_t>(info->channels);
-    streamFormat.samplesPerSec = static_cast<uint32_t>(info->rate);
-    streamFormat.avgBytesPerSec = static_cast<uint32_t>(info->rate * info->channels * 2);
-    streamFormat.blockAlign = static_cast<uint16_t>(info->channels * 2);
-    streamFormat.bitsPerSample = 16;
-    format = &streamFormat;
-    decoderOpen = true;
-    KSoundBuffer* ring = CreateBuffer(kRingBytes, true);
+    const KWaveFormat format =
+        Pcm16Format(static_cast<uint16_t>(info->channels), static_cast<uint32_t>(info->rate));
+    KSoundBuffer* ring = CreateBuffer(format, kRingBytes, true);
     if (ring == nullptr) {
         return false;
     }
     endReached = false;
-    ov_time_seek(&decoder, 0.0);
+    ov_time_seek(decoder.get(), 0.0);
     ring->SetCurrentPosition(0);
     return true;
 }
 
 void KAudioTrack::PlayStream(bool loopMusic) {
     StopStreamThread();
-    KSoundBuffer* ring = buffer;
-    if (ring == nullptr || !decoderOpen) {
+    KSoundBuffer* ring = buffer.get();
+    if (ring == nullptr || decoder == nullptr) {
         return;
     }
-    ov_time_seek(&decoder, 0.0);
+    ov_time_seek(decoder.get(), 0.0);
     ring->Stop();
     ring->SetCurrentPosition(0);
     // Set before the thread starts, so that its first refill already sees them.
@@ -89,7 +79,7 @@ void KAudioTrack::PlayStream(bool loopMusic) {
 
 bool KAudioTrack::StartStreamThread() {
     ready = false;
-    KSoundBuffer* ring = buffer;
+    KSoundBuffer* ring = buffer.get();
     if (ring == nullptr) {
         return false;
     }
@@ -110,7 +100,7 @@ bool KAudioTrack::StartStreamThread() {
 void KAudioTrack::StopStreamThread() {
     ready = false;
     if (thread.joinable()) {
-        if (KSoundBuffer* ring = buffer) {
+        if (KSoundBuffer* ring = buffer.get()) {
             ring->Stop();
             ring->SetCurrentPosition(0);
         }
@@ -134,7 +124,7 @@ void KAudioTrack::StopStreamThread() {
 }
 
 bool KAudioTrack::SetUpNotifications() {
-    KSoundBuffer* ring = buffer;
+    KSoundBuffer* ring = buffer.get();
     notify = ring != nullptr ? ring->QueryNotify() : nullptr;
     if (notify == nullptr) {
         return false;
@@ -147,7 +137,6 @@ bool KAudioTrack::SetUpNotifications() {
 }
 
 void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
-    RaiseOwnPriority();
     if (!track->SetUpNotifications()) {
         track->ready = true;
         return;
@@ -155,13 +144,17 @@ void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
     track->stopRequest = false;
     // The first volume is applied before the thread reports ready, so that a SetVolume the
     // caller makes right after PlayStream is never overtaken by it.
-    int32_t seenVolume = MusicVolume();
+    int32_t seenVolume = g_musicVolume;
     track->SetVolume(track->volume);
     track->ready = true;
+    // Refills must beat the play cursor, so the feeder asks to run ahead of ordinary threads;
+    // asked after the hand-shake, as the desktop's real-time service may take a while to
+    // answer, and the caller waits for ready.
+    RaiseThreadPriority();
     for (;;) {
         // A change of the global music volume reaches the playing stream from here.
-        if (MusicVolume() != seenVolume) {
-            seenVolume = MusicVolume();
+        if (g_musicVolume != seenVolume) {
+            seenVolume = g_musicVolume;
             track->SetVolume(track->volume);
         }
         // The cursor passed offset 0: the second half has just been played. A wake-up for a
@@ -182,7 +175,7 @@ void KAudioTrack::StreamThreadMain(KAudioTrack* track) {
 }
 
 void KAudioTrack::RefillHalf(uint32_t half) {
-    KSoundBuffer* ring = buffer;
+    KSoundBuffer* ring = buffer.get();
     if (ring == nullptr) {
         return;
     }
@@ -199,12 +192,12 @@ void KAudioTrack::RefillHalf(uint32_t half) {
         uint32_t filled = 0;
         int section = 0;
         while (filled < regionBytes) {
-            last = ov_read(&decoder, bytes + filled, static_cast<int>(regionBytes - filled), 0, 2,
-                           1, &section);
+            last = ov_read(decoder.get(), bytes + filled, static_cast<int>(regionBytes - filled), 0,
+                           2, 1, &section);
             if (last <= 0) {
                 // Out of music (or a broken stretch of it): start over, or fall silent.
                 if (loop) {
-                    ov_time_seek(&decoder, 0.0);
+                    ov_time_seek(decoder.get(), 0.0);
                     endReached = false;
                 } else {
                     endReached = true;
@@ -224,13 +217,13 @@ void KAudioTrack::RefillHalf(uint32_t half) {
 }
 
 void KAudioTrack::RewindStream() {
-    KSoundBuffer* ring = buffer;
+    KSoundBuffer* ring = buffer.get();
     if (ring == nullptr) {
         return;
     }
     ring->Stop();
     FillSilence(kRingBytes);
-    ov_time_seek(&decoder, 0.0);
+    ov_time_seek(decoder.get(), 0.0);
     ring->SetCurrentPosition(0);
 }
 
@@ -246,12 +239,12 @@ size_t KAudioTrack::MemoryRead(void* destination, size_t size, size_t count, voi
         return 0;
     }
     uint32_t n = std::min(static_cast<uint32_t>(bytes), track->fileSize - track->readPos);
-    std::memcpy(destination, track->ownedBytes + track->readPos, n);
+    std::memcpy(destination, track->fileBytes.get() + track->readPos, n);
     track->readPos += n;
     return n;
 }
 
-int KAudioTrack::MemorySeek(void* source, ogg_int64_t offset, int origin) {
+int KAudioTrack::MemorySeek(void* source, int64_t offset, int origin) {
     auto* track = static_cast<KAudioTrack*>(source);
     if (track == nullptr) {
         return -1;

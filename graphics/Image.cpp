@@ -1,47 +1,20 @@
 #include "graphics/Image.h"
 
+#include "platform/DataFile.h"
 #include "platform/ErrorBox.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
-// No picture of the game comes near this; a bigger file is not a picture we can show, so
-// it is refused before anything of that size is allocated.
-constexpr long kMaxTgaFileSize = 256L * 1024 * 1024;
-constexpr char kPrefix[4] = {'p', 'i', 'h', 's'};
+constexpr uint8_t kPrefix[4] = {'p', 'i', 'h', 's'};
 
 int ReadU16(const uint8_t* p) {
     return p[0] | (p[1] << 8);
 }
 
-// The file's size when it is an ordinary file, else -1.
-long RegularFileSize(FILE* file) {
-    struct stat info;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return -1;
-    }
-    return static_cast<long>(info.st_size);
-}
-
-// Consumes the prefix if the file starts with it; otherwise rewinds. Returns its length.
-long SkipPrefix(FILE* file) {
-    char start[sizeof kPrefix];
-    if (fread(start, 1, sizeof start, file) == sizeof start &&
-        memcmp(start, kPrefix, sizeof kPrefix) == 0) {
-        return sizeof kPrefix;
-    }
-    fseek(file, 0, SEEK_SET);
-    return 0;
-}
-
-KImage Fail(FILE* file, const char* title, const char* path) {
-    fclose(file);
-    ReportError(title, path);
-    return {};
-}
+constexpr KReadMessages kTgaReadMessages = {"Could not open file", "file is 0 byte",
+                                            "Out of memory", "Out of data to read"};
 
 } // namespace
 
@@ -55,8 +28,13 @@ int ImageBitsPerPixel(const KImage& image) {
     return image.bytes[16];
 }
 
+// Image editors put a free-text ID of up to 255 bytes between the header and the pixels.
+size_t ImagePixelOffset(const KImage& image) {
+    return kImageHeaderSize + image.bytes[0];
+}
+
 bool ImageHoldsItsPixels(const KImage& image) {
-    if (!image || image.size < kImageHeaderSize) {
+    if (!image || image.size < kImageHeaderSize || image.size < ImagePixelOffset(image)) {
         return false;
     }
     const int depth = ImageBitsPerPixel(image);
@@ -65,37 +43,25 @@ bool ImageHoldsItsPixels(const KImage& image) {
     }
     const size_t pixelBytes =
         size_t(ImageWidth(image)) * size_t(ImageHeight(image)) * size_t(depth / 8);
-    return image.size - kImageHeaderSize >= pixelBytes;
+    return image.size - ImagePixelOffset(image) >= pixelBytes;
 }
 
 KImage ReadTgaFile(const char* path) {
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) {
-        ReportError("Could not open file", path);
+    KFileBytes file = ReadDataFile(path);
+    if (const char* failure = ReadFailureMessage(file.result, kTgaReadMessages)) {
+        ReportError(failure, path);
         return {};
     }
-    long size = RegularFileSize(file);
-    if (size < 0) {
-        return Fail(file, "Could not open file", path);
+    KImage image{std::move(file.bytes), file.size};
+    // The prefix goes where it lies, so the file's bytes are the image without a second copy.
+    if (image.size >= sizeof kPrefix &&
+        std::memcmp(image.bytes.get(), kPrefix, sizeof kPrefix) == 0) {
+        image.size -= sizeof kPrefix;
+        std::memmove(image.bytes.get(), image.bytes.get() + sizeof kPrefix, image.size);
     }
-    if (size == 0) {
-        return Fail(file, "file is 0 byte", path);
-    }
-    size -= SkipPrefix(file);
-    if (size > kMaxTgaFileSize) {
-        return Fail(file, "Out of memory", path);
-    }
-    KImage image;
-    image.size = static_cast<size_t>(size);
-    image.bytes.reset(new (std::nothrow) uint8_t[image.size]);
-    if (!image) {
-        return Fail(file, "Out of memory", path);
-    }
-    const size_t got = fread(image.bytes.get(), 1, image.size, file);
-    fclose(file);
     // A header that promises more pixels than the file holds is refused like a short read,
     // so nothing downstream ever reads past the end of the block.
-    if (got != image.size || !ImageHoldsItsPixels(image)) {
+    if (!ImageHoldsItsPixels(image)) {
         ReportError("Out of data to read", path);
         return {};
     }
@@ -103,6 +69,13 @@ KImage ReadTgaFile(const char* path) {
 }
 
 void ConvertImageToTexture(const KImage& image, uint8_t* destination, int textureWidth) {
+    if (image) {
+        ConvertImageRows(image, destination, textureWidth, 0, ImageHeight(image));
+    }
+}
+
+void ConvertImageRows(const KImage& image, uint8_t* destination, int textureWidth, int firstRow,
+                      int rowCount) {
     const int depth = ImageBitsPerPixel(image);
     if ((depth != 24 && depth != 32) || !ImageHoldsItsPixels(image)) {
         return;
@@ -110,11 +83,11 @@ void ConvertImageToTexture(const KImage& image, uint8_t* destination, int textur
     const int w = ImageWidth(image);
     const int h = ImageHeight(image);
     const int bytesPerPixel = depth / 8;
-    for (int y = 0; y < h; ++y) {
+    const uint8_t* pixels = &image.bytes[ImagePixelOffset(image)];
+    for (int y = firstRow; y < h && y < firstRow + rowCount; ++y) {
         // Rows are stored bottom first; the texture wants the top row first.
-        const uint8_t* source =
-            &image.bytes[kImageHeaderSize + size_t(h - 1 - y) * size_t(w) * bytesPerPixel];
-        uint8_t* target = destination + size_t(y) * size_t(textureWidth) * 4;
+        const uint8_t* source = pixels + size_t(h - 1 - y) * size_t(w) * bytesPerPixel;
+        uint8_t* target = destination + size_t(y - firstRow) * size_t(textureWidth) * 4;
         for (int x = 0; x < w; ++x, source += bytesPerPixel, target += 4) {
             target[0] = source[2];
             target[1] = source[1];

@@ -47,12 +47,19 @@ void ClearGlErrors() {
     }
 }
 
+// Texels converted and uploaded at a time when the whole texture is not kept: a strip of
+// rows this large, so that loading never holds a second copy of the whole picture.
+constexpr size_t kStripBytes = 64 * 1024;
+
+// The reader is chosen by the file's own name, never by the folders it lies in.
+bool IsTgaName(const char* path) {
+    const char* slash = strrchr(path, '/');
+    return strstr(slash != nullptr ? slash + 1 : path, ".tga") != nullptr;
+}
+
 // The picture as RGBA texels, top row first, padded with zeros to the texture's size; null
-// when that texture would be beyond the driver or the memory.
+// without the memory for it.
 std::unique_ptr<uint8_t[]> MakeTexels(const KImage& image, int texW, int texH) {
-    if (std::max(texW, texH) > MaxTextureSide()) {
-        return nullptr;
-    }
     std::unique_ptr<uint8_t[]> texels(new (std::nothrow)
                                           uint8_t[size_t(texW) * size_t(texH) * 4]());
     if (texels) {
@@ -61,9 +68,29 @@ std::unique_ptr<uint8_t[]> MakeTexels(const KImage& image, int texW, int texH) {
     return texels;
 }
 
-// A new texture on the target holding the texels as level 0, left bound with its target
-// enabled; 0 when the driver has no memory for it.
-GLuint UploadTexture(uint32_t target, const uint8_t* texels, int texW, int texH, GLint format) {
+// Writes the texture's level 0 strip by strip from the image: the same texels as MakeTexels
+// gives, padding zero. False without the memory for a strip.
+bool UploadStrips(uint32_t target, const KImage& image, int texW, int texH) {
+    const size_t rowBytes = size_t(texW) * 4;
+    const int rows = int(std::clamp<size_t>(kStripBytes / rowBytes, 1, size_t(texH)));
+    std::unique_ptr<uint8_t[]> strip(new (std::nothrow) uint8_t[rowBytes * size_t(rows)]);
+    if (!strip) {
+        return false;
+    }
+    for (int y = 0; y < texH; y += rows) {
+        const int count = std::min(rows, texH - y);
+        memset(strip.get(), 0, rowBytes * size_t(count));
+        ConvertImageRows(image, strip.get(), texW, y, count);
+        glTexSubImage2D(target, 0, 0, y, texW, count, GL_RGBA, GL_UNSIGNED_BYTE, strip.get());
+    }
+    return true;
+}
+
+// A new texture on the target holding the texels (or, without them, the image converted
+// strip by strip) as level 0, left bound with its target enabled; 0 when the driver has no
+// memory for it.
+GLuint UploadTexture(uint32_t target, const uint8_t* texels, const KImage& image, int texW,
+                     int texH, GLint format) {
     GLuint name = 0;
     glLoadIdentity();
     glGenTextures(1, &name);
@@ -72,7 +99,9 @@ GLuint UploadTexture(uint32_t target, const uint8_t* texels, int texW, int texH,
     glBindTexture(target, name);
     ClearGlErrors();
     glTexImage2D(target, 0, format, texW, texH, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels);
-    if (glGetError() == GL_OUT_OF_MEMORY) {
+    const bool written = texels != nullptr ||
+                         (glGetError() == GL_NO_ERROR && UploadStrips(target, image, texW, texH));
+    if (!written || glGetError() == GL_OUT_OF_MEMORY) {
         glDeleteTextures(1, &name);
         return 0;
     }
@@ -102,7 +131,7 @@ KGraphic::~KGraphic() {
 
 bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, bool trueColour) {
     FreePicture();
-    KImage image = strstr(path, ".tga") != nullptr ? ReadTgaFile(path) : LoadSystemPicture(path);
+    KImage image = IsTgaName(path) ? ReadTgaFile(path) : LoadSystemPicture(path);
     if (!image) {
         ReportError(path, "file not found or out of memory");
         return false;
@@ -122,12 +151,17 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
     const int side = PowerOfTwoSide(std::max(w, h));
     const int texW = rectangle ? w : side;
     const int texH = rectangle ? h : side;
-    std::unique_ptr<uint8_t[]> texels = MakeTexels(image, texW, texH);
-    image = {};
     const uint32_t newTarget = rectangle ? GL_TEXTURE_RECTANGLE : GL_TEXTURE_2D;
     const GLint format =
         trueColour ? (hasAlpha ? GL_RGBA8 : GL_RGB8) : (hasAlpha ? GL_RGBA : GL_RGB);
-    const GLuint name = texels ? UploadTexture(newTarget, texels.get(), texW, texH, format) : 0;
+    // Only a picture that keeps its pixels needs them whole; any other is converted on its way
+    // into the texture.
+    const bool fits = std::max(texW, texH) <= MaxTextureSide();
+    std::unique_ptr<uint8_t[]> texels =
+        fits && keepPixels ? MakeTexels(image, texW, texH) : nullptr;
+    const GLuint name = fits && (texels || !keepPixels)
+                            ? UploadTexture(newTarget, texels.get(), image, texW, texH, format)
+                            : 0;
     if (name == 0) {
         ReportError(path, "file not found or out of memory");
         return false;

@@ -1,52 +1,17 @@
 #include "graphics/SystemPicture.h"
 
+#include "platform/DataFile.h"
 #include "platform/ErrorBox.h"
 
-#include <cstdio>
 #include <cstring>
-#include <sys/stat.h>
 #include <turbojpeg.h>
 
 namespace {
 
-// Far beyond the one page the game shows; anything bigger is refused before allocation.
-constexpr long kMaxJpegFileSize = 64L * 1024 * 1024;
 constexpr long kMaxDecodedPixels = 4096L * 4096;
 
-struct KFileBytes {
-    std::unique_ptr<uint8_t[]> bytes;
-    size_t size = 0;
-};
-
-// Reads the whole file, reporting with the message as the title and the path as the text.
-bool ReadWholeFile(const char* path, KFileBytes& out) {
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr) {
-        ReportError("file not found", path);
-        return false;
-    }
-    struct stat info;
-    const char* failure = nullptr;
-    if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size <= 0) {
-        failure = "file is corrupt";
-    } else if (info.st_size > kMaxJpegFileSize) {
-        failure = "out of memory";
-    } else {
-        out.size = static_cast<size_t>(info.st_size);
-        out.bytes.reset(new (std::nothrow) uint8_t[out.size]);
-        if (out.bytes == nullptr) {
-            failure = "out of memory";
-        } else if (fread(out.bytes.get(), 1, out.size, file) != out.size) {
-            failure = "File is corrupted";
-        }
-    }
-    fclose(file);
-    if (failure != nullptr) {
-        ReportError(failure, path);
-        return false;
-    }
-    return true;
-}
+constexpr KReadMessages kJpegReadMessages = {"file not found", "file is corrupt", "out of memory",
+                                             "File is corrupted"};
 
 void WriteU16(uint8_t* p, int value) {
     p[0] = static_cast<uint8_t>(value & 0xFF);
@@ -71,7 +36,7 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
         image.bytes.reset(new (std::nothrow) uint8_t[image.size]);
     }
     if (!image) {
-        ReportError("out of memory (tmpBitmapBits)", "error");
+        ReportError("out of memory (tmpBitmapBits)", path);
         return {};
     }
     memset(image.bytes.get(), 0, kImageHeaderSize);
@@ -91,8 +56,9 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
 } // namespace
 
 KImage LoadSystemPicture(const char* path) {
-    KFileBytes file;
-    if (!ReadWholeFile(path, file)) {
+    KFileBytes file = ReadDataFile(path);
+    if (const char* failure = ReadFailureMessage(file.result, kJpegReadMessages)) {
+        ReportError(failure, path);
         return {};
     }
     tjhandle decoder = tjInitDecompress();

@@ -31,12 +31,6 @@ uint64_t ReadCounterMicroseconds() {
     return counter / frequency * 1000000u + counter % frequency * 1000000u / frequency;
 }
 
-// SDL's counter counts nanoseconds on Linux, so its low 32 bits would wrap every 4.3 s. It is
-// scaled to a 1 MHz counter first: the low 32 bits of that wrap every 71 minutes.
-uint32_t ReadCounterMilliseconds() {
-    return static_cast<uint32_t>(ReadCounterMicroseconds()) / 1000u;
-}
-
 } // namespace
 
 void ReadCounterFrequency() {
@@ -45,10 +39,6 @@ void ReadCounterFrequency() {
 
 uint32_t GetTicks() {
     return g_tickSource ? g_tickSource() : ReadMonotonicMilliseconds();
-}
-
-uint32_t GetPreciseTime() {
-    return g_preciseTimeSource ? g_preciseTimeSource() : ReadCounterMilliseconds();
 }
 
 uint64_t GetPreciseMicroseconds() {

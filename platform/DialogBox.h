@@ -50,10 +50,16 @@ enum class KDialogEvent { Init, Command };
 // Returns true when the event was handled.
 using KDialogProc = bool (*)(KDialogWindow* dialog, KDialogEvent event, int16_t controlId);
 
+// Work the program can do while the dialog waits for the player, started once the dialog
+// has been drawn so the dialog never appears later for it.
+using KDialogWaitTask = void (*)();
+
 // Runs the dialog modally, without an owner window. Returns the value given to EndDialog,
 // or -1 when the dialog cannot be shown at all (no display). Escape and the window
-// manager's close request never end it; only EndDialog does.
-int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc proc);
+// manager's close request never end it; only EndDialog does. A wait task, if any, runs
+// once after the dialog is first drawn, unless the dialog has ended before.
+int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc proc,
+                          KDialogWaitTask whileWaiting = nullptr);
 void EndDialog(KDialogWindow* dialog, int result);
 bool IsDlgButtonChecked(KDialogWindow* dialog, int16_t controlId);
 void MapDialogRect(KDialogWindow* dialog, KDialogRect& rect);

@@ -2,6 +2,8 @@
 // that nothing but EndDialog ends it: GTK's dialog class would close on Escape.
 #include "platform/DialogBox.h"
 
+#include "platform/GtkStart.h"
+
 #include <gtk/gtk.h>
 
 #include <string>
@@ -36,7 +38,8 @@ struct KDialogWindow {
 namespace {
 
 const char* FontFamily(const char* templateFont) {
-    // The template names a Windows bitmap font; the toolkit's sans-serif stands in for it.
+    // The template names a bitmap font that Linux desktops do not carry; the toolkit's
+    // sans-serif stands in for it.
     return (templateFont == nullptr || std::string(templateFont) == "MS Sans Serif") ? "Sans"
                                                                                      : templateFont;
 }
@@ -185,6 +188,30 @@ GtkWidget* MakeControl(const KDialogControl& c, const KDialogTemplate& t) {
     return nullptr;
 }
 
+// The wait task runs from an idle callback after the first drawing, so the picture is on
+// the screen before the task holds up the loop.
+struct KWaitTask {
+    KDialogWaitTask task = nullptr;
+    guint source = 0;
+    bool ran = false;
+};
+
+gboolean RunWaitTask(gpointer data) {
+    auto* wait = static_cast<KWaitTask*>(data);
+    wait->source = 0;
+    wait->ran = true;
+    wait->task();
+    return G_SOURCE_REMOVE;
+}
+
+gboolean OnDrawn(GtkWidget*, cairo_t*, gpointer data) {
+    auto* wait = static_cast<KWaitTask*>(data);
+    if (wait->task != nullptr && !wait->ran && wait->source == 0) {
+        wait->source = g_idle_add(RunWaitTask, wait);
+    }
+    return FALSE;
+}
+
 void AddControls(KDialogWindow* d, std::vector<std::pair<KDialogWindow*, int16_t>>& commands) {
     const KDialogTemplate& t = *d->dialogTemplate;
     commands.reserve(t.controlCount);
@@ -214,8 +241,9 @@ KDialogRect DialogUnitsToPixels(const KDialogRect& u, KDialogBaseUnits base) {
     return {u.left * base.x / 4, u.top * base.y / 8, u.right * base.x / 4, u.bottom * base.y / 8};
 }
 
-int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc proc) {
-    if (!gtk_init_check(nullptr, nullptr)) {
+int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc proc,
+                          KDialogWaitTask whileWaiting) {
+    if (!StartGtk()) {
         return -1;
     }
     GtkCssProvider* css = InstallDialogFont(dialogTemplate);
@@ -241,6 +269,9 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
     gtk_widget_set_size_request(d.fixed, nominal.right, nominal.bottom);
 
     proc(&d, KDialogEvent::Init, -1);
+    KWaitTask wait;
+    wait.task = whileWaiting;
+    g_signal_connect_after(d.window, "draw", G_CALLBACK(OnDrawn), &wait);
     if (!d.ended) {
         gtk_widget_show_all(d.window);
         ShowDefaultButton(&d);
@@ -250,6 +281,10 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
         while (!d.ended) {
             gtk_main_iteration();
         }
+    }
+    if (wait.source != 0) {
+        g_source_remove(wait.source);
+        wait.source = 0;
     }
     gtk_widget_destroy(d.window);
     while (gtk_events_pending()) {

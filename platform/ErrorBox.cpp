@@ -1,5 +1,6 @@
 #include "platform/ErrorBox.h"
 
+#include "platform/GtkStart.h"
 #include "platform/KGameWindow.h"
 #include "platform/WindowState.h"
 
@@ -14,11 +15,6 @@ KMessageRecorder g_messageRecorder = nullptr;
 
 // The title a box without one shows, as the system's own boxes do.
 constexpr const char* kDefaultTitle = "Error";
-
-bool StartGtk() {
-    static const bool started = gtk_init_check(nullptr, nullptr) == TRUE;
-    return started;
-}
 
 // Lets GTK finish hiding a box that was just closed.
 void DrainGtkEvents() {

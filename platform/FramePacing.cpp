@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 #include "platform/FrameFit.h"
+#include "platform/InputEvents.h"
 #include "platform/KGameWindow.h"
 #include "platform/WindowState.h"
 
@@ -14,7 +15,10 @@ namespace {
 // The hold sleeps until this close to its deadline and spins the rest: sleeping ends late
 // by up to a millisecond or so, the spin is exact, and the core is free for most of the hold.
 constexpr uint32_t kSpinMargin = 2;
-constexpr int kBackgroundWakeUp = 100;
+// While the window system has given the focus and SDL has not passed it on, the wait looks
+// again this often, for at most kFocusArrivalLimit milliseconds.
+constexpr int kFocusArrivalWakeUp = 10;
+constexpr uint32_t kFocusArrivalLimit = 1000;
 
 bool IsInFront() {
     if (g_windowState.alwaysInFront || g_windowState.window == nullptr ||
@@ -22,7 +26,24 @@ bool IsInFront() {
         return true;
     }
     const Uint32 flags = SDL_GetWindowFlags(g_windowState.window);
-    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 && (flags & SDL_WINDOW_MINIMIZED) == 0;
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0) {
+        return false;
+    }
+    return (flags & SDL_WINDOW_INPUT_FOCUS) != 0 || g_windowState.frontUntilTold;
+}
+
+// How long the background wait may sleep: until the next event, except while a focus the
+// window system has given is on its way through SDL, which passes it on only when it next
+// takes in events (after a mode change, some SDL versions hold it back a while).
+int BackgroundWaitTimeout() {
+    if (!g_windowState.focusArriving) {
+        return -1;
+    }
+    if (SDL_GetTicks() - g_windowState.focusArrivingSince > kFocusArrivalLimit) {
+        g_windowState.focusArriving = false;
+        return -1;
+    }
+    return kFocusArrivalWakeUp;
 }
 
 // Never ends earlier than minimum milliseconds after lastFlip.
@@ -41,22 +62,21 @@ void HoldFrame(uint64_t lastFlip, uint32_t minimum) {
     }
 }
 
-// The game stands still while another window is in front. Window messages still arrive; a
-// close request sets the quit flag but the wait goes on, as only the end of the session
-// (SDL_QUIT: a signal, the session closing) ends it early.
+// The game stands still while another window is in front. Window messages still arrive and
+// wake the wait; a close request or the end of the session ends it, and the program quits
+// as it does in front. The screensaver may start while the game waits.
 void WaitWhileInBackground() {
-    while (!IsInFront()) {
-        // The wait wakes now and then by itself: SDL hands a window the focus only some time
-        // after the window system's notice, when events are next pumped.
+    if (IsInFront() || g_windowState.quitRequested) {
+        return;
+    }
+    SDL_EnableScreenSaver();
+    while (!IsInFront() && !g_windowState.quitRequested) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, kBackgroundWakeUp) == 0) {
-            continue;
-        }
-        HandleWindowEvent(event);
-        if (event.type == SDL_QUIT) {
-            return;
+        if (SDL_WaitEventTimeout(&event, BackgroundWaitTimeout()) != 0) {
+            HandleWindowEvent(event);
         }
     }
+    SDL_DisableScreenSaver();
 }
 
 // With a letterboxed frame the bars lie outside every drawing; they are cleared after each
@@ -173,6 +193,7 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
         WaitWhileInBackground();
     }
     TakeInWindowSystemEvents();
+    BeginInputFrame();
 }
 
 bool KGameWindow::IsQuitRequested() {

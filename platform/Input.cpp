@@ -1,10 +1,13 @@
 #include "platform/Input.h"
 
 #include "platform/FrameFit.h"
+#include "platform/InputEvents.h"
 #include "platform/KeyMap.h"
 #include "platform/WindowState.h"
 
 #include <SDL.h>
+
+#include <cstring>
 
 const KKeyEntry g_keyTable[kKeyCount] = {
     {0, 0x25},  {1, 0x26},  {2, 0x28},  {3, 0x27},  {4, 0x20},  {5, 0xA0},  {6, 0xA1},  {7, 0x0D},
@@ -25,6 +28,19 @@ namespace {
 
 SDL_Window* g_inputWindow = nullptr;
 const KInputSnapshot* g_scriptedInput = nullptr;
+
+// Presses seen in the events. One that arrived since the current frame began reads as down
+// at once (a wait for a click sees it) and through the whole next frame, however soon it
+// was released.
+struct KPressLatch {
+    bool buttonArrived = false;
+    bool buttonLatched = false;
+    // Held back until released: the press that started the current scene.
+    bool ignoringButton = false;
+    bool keyArrived[SDL_NUM_SCANCODES] = {};
+    bool keyLatched[SDL_NUM_SCANCODES] = {};
+};
+KPressLatch g_pressLatch;
 
 struct KMouseReading {
     int32_t x = 0;
@@ -215,9 +231,44 @@ int KeyScancodes(uint8_t keyIndex, int scancodes[2]) {
 
 void InitInput(void* window) {
     g_inputWindow = static_cast<SDL_Window*>(window);
+    g_pressLatch = {};
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_ResetKeyboard();
     }
+}
+
+void NoteInputEvent(const SDL_Event& event) {
+    KPressLatch& latch = g_pressLatch;
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button != SDL_BUTTON_LEFT) {
+            break;
+        }
+        // Any change of the button ends the press that is held back: after it, the button
+        // has been up.
+        latch.ignoringButton = false;
+        if (event.type == SDL_MOUSEBUTTONDOWN) {
+            latch.buttonArrived = true;
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && event.key.keysym.scancode >= 0 &&
+            event.key.keysym.scancode < SDL_NUM_SCANCODES) {
+            latch.keyArrived[event.key.keysym.scancode] = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void BeginInputFrame() {
+    KPressLatch& latch = g_pressLatch;
+    latch.buttonLatched = latch.buttonArrived;
+    latch.buttonArrived = false;
+    std::memcpy(latch.keyLatched, latch.keyArrived, sizeof latch.keyLatched);
+    std::memset(latch.keyArrived, 0, sizeof latch.keyArrived);
 }
 
 int32_t GetMouseX() {
@@ -228,23 +279,44 @@ int32_t GetMouseY() {
     return g_scriptedInput ? g_scriptedInput->mouseY : ReadMouse().y;
 }
 
-bool IsMouseButtonDown() {
+namespace {
+bool IsButtonHeld() {
     return g_scriptedInput ? g_scriptedInput->buttonDown : ReadMouse().buttonDown;
+}
+} // namespace
+
+bool IsMouseButtonDown() {
+    KPressLatch& latch = g_pressLatch;
+    const bool held = IsButtonHeld();
+    if (latch.ignoringButton) {
+        if (held) {
+            return false;
+        }
+        latch.ignoringButton = false;
+    }
+    // A scripted state already says what each frame reads.
+    return held || (!g_scriptedInput && (latch.buttonArrived || latch.buttonLatched));
+}
+
+void IgnorePressUntilReleased() {
+    KPressLatch& latch = g_pressLatch;
+    latch.buttonArrived = false;
+    latch.buttonLatched = false;
+    latch.ignoringButton = IsButtonHeld();
 }
 
 bool IsKeyDown(uint8_t keyIndex) {
-    if (keyIndex >= kKeyCount) {
-        return false;
-    }
+    // An index outside the table has no scancodes, so it reads as up.
     if (g_scriptedInput) {
         return IsScriptedKeyDown(keyIndex);
     }
     int scancodes[2] = {};
     const int count = KeyScancodes(keyIndex, scancodes);
-    int stateLength = 0;
-    const Uint8* state = SDL_GetKeyboardState(&stateLength);
+    // The state has an entry for every scancode.
+    const Uint8* state = SDL_GetKeyboardState(nullptr);
     for (int i = 0; i < count; ++i) {
-        if (scancodes[i] < stateLength && state[scancodes[i]] != 0) {
+        const int code = scancodes[i];
+        if (state[code] != 0 || g_pressLatch.keyArrived[code] || g_pressLatch.keyLatched[code]) {
             return true;
         }
     }
@@ -261,4 +333,6 @@ void HidePointer() {
 
 void SetScriptedInput(const KInputSnapshot* snapshot) {
     g_scriptedInput = snapshot;
+    // Presses noted from one source mean nothing to the other.
+    g_pressLatch = {};
 }

@@ -22,15 +22,21 @@ void InitInput(void* window);
 // Pointer position in game pixels, origin top left; negative left of or above the frame.
 int32_t GetMouseX();
 int32_t GetMouseY();
-// The left button, down at this moment.
+// The left button, down at this moment, or pressed since the previous frame began (a press
+// released again before anyone looked still reads as down for one frame).
 bool IsMouseButtonDown();
 // keyIndex 0 to 92 into g_keyTable; twin keys (both Shifts, both Controls) answer alike.
+// Like the button, a key pressed and released between two frames reads as down for one.
 bool IsKeyDown(uint8_t keyIndex);
+// The button reads as up from now until it has been released: the press that leaves one
+// scene must not act on the next one. A button that is up already is not held back.
+void IgnorePressUntilReleased();
 void ShowPointer();
 void HidePointer();
 
 // A scripted state that replaces the live devices (tests and replays); null restores the
-// live devices. The caller keeps the snapshot alive and may change it between frames.
+// live devices. The caller keeps the snapshot alive and may change it between frames. A
+// change of source forgets the presses noted so far and any press held back.
 struct KInputSnapshot {
     int32_t mouseX = 0;
     int32_t mouseY = 0;

@@ -7,68 +7,125 @@
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
 
+#include "BuildInfo.h"
+
 #include <GL/gl.h>
 #include <SDL.h>
+#include <signal.h>
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
 
-SDL_DisplayMode g_savedMode{};
-SDL_DisplayMode g_gameMode{};
-bool g_hasGameMode = false;
+KWindowCreator g_windowCreator = nullptr;
+
+// SDL turns SIGINT and SIGTERM into a quit request once its video system runs. Started early
+// (while the start-up dialog waits), nothing would read that request before the window
+// exists, so until then the signals keep their default effect and end the program at once.
+struct KHeldSignal {
+    int number;
+    bool held = false;
+    struct sigaction saved {};
+};
+KHeldSignal g_heldSignals[] = {{SIGINT}, {SIGTERM}};
+
+void HoldBackQuitSignals() {
+    for (KHeldSignal& signal : g_heldSignals) {
+        struct sigaction current {};
+        sigaction(signal.number, nullptr, &current);
+        // A signal the program was started to ignore stays ignored.
+        if (signal.held || current.sa_handler == SIG_IGN) {
+            continue;
+        }
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        sigemptyset(&plain.sa_mask);
+        sigaction(signal.number, &plain, &signal.saved);
+        signal.held = true;
+    }
+}
+
+void GiveBackQuitSignals() {
+    for (KHeldSignal& signal : g_heldSignals) {
+        if (signal.held) {
+            sigaction(signal.number, &signal.saved, nullptr);
+            signal.held = false;
+        }
+    }
+}
+
+// What the desktop is told before the video system starts: the program's name, its class
+// (the desktop entry's id, so a dock shows the window under the program's icon) and the
+// screensaver's handling, which the frame flip takes over.
+void NameTheProgram() {
+    SDL_SetHint(SDL_HINT_APP_NAME, "Pikabo");
+    SDL_SetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME, "Pikabo");
+    // The screensaver is held off only while the game is in front, not from the start.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // SDL reads the class from the environment, not from its hints; one set by the user wins.
+    setenv("SDL_VIDEO_X11_WMCLASS", PIKABO_APP_ID, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", PIKABO_APP_ID, 0);
+    // Wayland has no real display modes; SDL's imitated ones are stretched to the whole
+    // screen. The game never changes the mode, so none is offered.
+    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_MODE_EMULATION, "0");
+}
+
+bool IsDriver(const char* name) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver != nullptr && std::strcmp(driver, name) == 0;
+}
+
+// The offscreen and dummy drivers are for tests: they run only when the environment asks for
+// them. A desktop whose display cannot be reached must not fall back to them, where the game
+// would wait for a click on a page nobody sees.
+bool IsRequestedDriver() {
+    if (!IsDriver("offscreen") && !IsDriver("dummy")) {
+        return true;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked != nullptr && SDL_strcasecmp(asked, SDL_GetCurrentVideoDriver()) == 0;
+}
 
 // Stands for registering the window class: the video system must start.
 bool StartVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        return true;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        NameTheProgram();
+        // A close request only sets the quit flag; SDL_QUIT is left to the session's end.
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+        // The mouse is polled; a pointer grab held from a press would keep every click away
+        // from a message box that the press brought up.
+        SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            return false;
+        }
+        if (!IsRequestedDriver()) {
+            std::fprintf(stderr, "No display could be reached (SDL chose its %s driver).\n",
+                         SDL_GetCurrentVideoDriver());
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
     }
-    // A close request only sets the quit flag; SDL_QUIT is left to the session's end.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // The mouse is polled; a pointer grab held from a press would keep every click away from
-    // a message box that the press brought up.
-    SDL_SetHint(SDL_HINT_MOUSE_AUTO_CAPTURE, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    g_windowState.alwaysInFront = driver != nullptr && (std::strcmp(driver, "offscreen") == 0 ||
-                                                        std::strcmp(driver, "dummy") == 0);
+    g_windowState.alwaysInFront = IsDriver("offscreen") || IsDriver("dummy");
+    InstallEventFilter();
     return true;
 }
 
-// Input is polled; these events are never read, so they must not pile up in the queue.
-void IgnoreInputEvents() {
+// Input is polled; the events the game never reads must not pile up in the queue. Button
+// and key events pass the window watch, which keeps them out of it too.
+void IgnoreUnreadEvents() {
     SDL_StopTextInput();
     for (Uint32 type :
-         {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_KEYDOWN,
-          SDL_KEYUP, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_TEXTEDITING_EXT, SDL_FINGERDOWN,
-          SDL_FINGERUP, SDL_FINGERMOTION, SDL_MULTIGESTURE, SDL_DOLLARGESTURE}) {
+         {SDL_MOUSEMOTION, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_TEXTEDITING, SDL_TEXTEDITING_EXT,
+          SDL_FINGERDOWN, SDL_FINGERUP, SDL_FINGERMOTION, SDL_MULTIGESTURE, SDL_DOLLARGESTURE}) {
         SDL_EventState(type, SDL_IGNORE);
     }
-}
-
-bool FindDisplayMode(int width, int height, int bitsPerPixel, SDL_DisplayMode* found) {
-    bool any = false;
-    const int count = SDL_GetNumDisplayModes(0);
-    for (int i = 0; i < count; ++i) {
-        SDL_DisplayMode mode{};
-        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w != width || mode.h != height) {
-            continue;
-        }
-        // Modes come sorted best first; one of the asked depth is preferred.
-        if (static_cast<int>(SDL_BITSPERPIXEL(mode.format)) == bitsPerPixel) {
-            *found = mode;
-            return true;
-        }
-        if (!any) {
-            *found = mode;
-            any = true;
-        }
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_EventState(type, SDL_ENABLE);
     }
-    return any;
 }
 
 void SetPixelFormatAttributes(int bitsPerPixel, bool accelerated) {
@@ -83,15 +140,59 @@ void SetPixelFormatAttributes(int bitsPerPixel, bool accelerated) {
     SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, accelerated ? 1 : 0);
 }
 
+// Where and how large the window is made, and with which flags.
+struct KWindowShape {
+    int width;
+    int height;
+    Uint32 flags;
+    // Full screen asked of the window manager directly (X11) instead of through SDL.
+    bool askFullScreen;
+};
+
+// Full screen keeps the desktop's mode: the window covers the desktop and the frame is scaled
+// to fit it, between bars. It is made as large as the desktop and borderless, so it covers
+// the screen even where no window manager carries out the full-screen request. Windowed, it
+// is an ordinary window of the frame's size that the player may resize.
+KWindowShape ChooseWindowShape(int width, int height, bool windowed) {
+    if (windowed) {
+        return {width, height, SDL_WINDOW_RESIZABLE, false};
+    }
+    KWindowShape shape{width, height, SDL_WINDOW_BORDERLESS, false};
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayBounds(0, &desktop) == 0) {
+        shape.width = desktop.w;
+        shape.height = desktop.h;
+    }
+    // On X11 the manager is asked before the window is shown; SDL's own switch would sleep.
+    shape.askFullScreen = IsDriver("x11");
+    if (!shape.askFullScreen) {
+        shape.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+    return shape;
+}
+
+// The driver is loaded once and kept for the rest of the run, also after the window goes:
+// SDL would unload it with the last window, and a later window (the tests make many) would
+// pay for loading it again; the driver does not give back all it took either.
+void HoldOpenGlDriver() {
+    SDL_GL_LoadLibrary(nullptr);
+}
+
+SDL_Window* CreateWindow(const char* title, int width, int height, Uint32 flags) {
+    const int position = SDL_WINDOWPOS_CENTERED;
+    return g_windowCreator ? g_windowCreator(title, position, position, width, height, flags)
+                           : SDL_CreateWindow(title, position, position, width, height, flags);
+}
+
 enum class KWindowResult { kMade, kNoWindow, kNoPixelFormat };
 
 // The window's pixel format is chosen when it is made: an accelerated one first, then any.
-KWindowResult MakeWindow(const char* title, int width, int height, Uint32 flags, int bitsPerPixel) {
-    const int position = SDL_WINDOWPOS_CENTERED;
+// It is made hidden, so that nothing shows before it is complete.
+KWindowResult MakeWindow(const char* title, const KWindowShape& shape, int bitsPerPixel) {
     for (bool accelerated : {true, false}) {
         SetPixelFormatAttributes(bitsPerPixel, accelerated);
-        g_windowState.window = SDL_CreateWindow(title, position, position, width, height,
-                                                flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        g_windowState.window = CreateWindow(title, shape.width, shape.height,
+                                            shape.flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (g_windowState.window != nullptr) {
             g_windowState.hardwareAccelerated = accelerated;
             return KWindowResult::kMade;
@@ -99,8 +200,7 @@ KWindowResult MakeWindow(const char* title, int width, int height, Uint32 flags,
     }
     g_windowState.hardwareAccelerated = false;
     // Tell a window system that makes no window at all from one without OpenGL formats.
-    SDL_Window* plain =
-        SDL_CreateWindow(title, position, position, width, height, SDL_WINDOW_HIDDEN);
+    SDL_Window* plain = CreateWindow(title, shape.width, shape.height, SDL_WINDOW_HIDDEN);
     if (plain == nullptr) {
         return KWindowResult::kNoWindow;
     }
@@ -168,48 +268,53 @@ bool IsSoftwareRenderer(const char* vendor, const char* renderer) {
 
 KGameWindow::KGameWindow() {
     g_windowState.quitRequested = false;
-    g_savedMode = {};
     ReadCounterFrequency();
 }
 
 KGameWindow::~KGameWindow() {
+    SDL_Window* window = g_windowState.window;
     if (g_windowState.context != nullptr) {
-        SDL_GL_MakeCurrent(g_windowState.window, nullptr);
+        if (!g_windowState.windowGone) {
+            SDL_GL_MakeCurrent(window, nullptr);
+        }
         SDL_GL_DeleteContext(g_windowState.context);
         g_windowState.context = nullptr;
     }
-    RestoreDisplayMode();
+    if (window != nullptr) {
+        SDL_EnableScreenSaver();
+        StopWatchingWindow();
+        InitInput(nullptr);
+        SDL_DestroyWindow(window);
+        g_windowState.window = nullptr;
+    }
+    g_windowState.windowGone = false;
     g_windowState.quitRequested = true;
+}
+
+void KGameWindow::PrepareVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return;
+    }
+    if (StartVideo()) {
+        HoldBackQuitSignals();
+        // Loading the driver is most of the window's cost: with the software renderer it
+        // builds its code generator. Nothing is shown.
+        HoldOpenGlDriver();
+    }
 }
 
 bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPerPixel,
                                    bool windowed, const char* title) {
     KGraphic::SetScreenSize(width, height, bitsPerPixel);
+    GiveBackQuitSignals();
     if (!StartVideo()) {
         return false;
     }
-    Uint32 flags = 0;
-    if (!windowed) {
-        // Where the display has no mode of the game's size, the desktop's own mode is kept
-        // and the frame is scaled to fit it.
-        flags = SetDisplayMode(width, height, bitsPerPixel) ? SDL_WINDOW_FULLSCREEN
-                                                            : SDL_WINDOW_FULLSCREEN_DESKTOP;
-    } else if (bitsPerPixel != -1) {
-        SetDisplayMode(-1, -1, bitsPerPixel);
-    }
+    HoldOpenGlDriver();
     g_windowState.frameWidth = width;
     g_windowState.frameHeight = height;
-    int windowWidth = width;
-    int windowHeight = height;
-    SDL_Rect desktop{};
-    if (flags == SDL_WINDOW_FULLSCREEN_DESKTOP && SDL_GetDisplayBounds(0, &desktop) == 0) {
-        // Made as large as the desktop and borderless, so it covers the screen even where no
-        // window manager carries out the full-screen request.
-        windowWidth = desktop.w;
-        windowHeight = desktop.h;
-        flags |= SDL_WINDOW_BORDERLESS;
-    }
-    const KWindowResult made = MakeWindow(title, windowWidth, windowHeight, flags, bitsPerPixel);
+    const KWindowShape shape = ChooseWindowShape(width, height, windowed);
+    const KWindowResult made = MakeWindow(title, shape, bitsPerPixel);
     if (made == KWindowResult::kNoWindow) {
         return false;
     }
@@ -219,16 +324,18 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
         return false;
     }
     SDL_Window* window = g_windowState.window;
-    if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN) {
-        SDL_SetWindowDisplayMode(window, &g_gameMode);
+    if (shape.askFullScreen) {
+        AskFullScreenBeforeShowing(window);
     }
+    IgnoreUnreadEvents();
+    WatchWindow(window);
     SDL_ShowWindow(window);
-    // A full-screen game takes the keyboard focus itself, also where no window manager
-    // would hand it over.
+    // The game takes the keyboard focus itself, also where no window manager would hand
+    // it over.
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
-    IgnoreInputEvents();
-    WatchWindowDestruction(window);
+    // In front: the screensaver is held off until the game goes behind another window.
+    SDL_DisableScreenSaver();
     InitInput(window);
     if (!CreateGLContext()) {
         return false;
@@ -249,25 +356,16 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     return true;
 }
 
-bool KGameWindow::SetDisplayMode(int16_t width, int16_t height, int16_t bitsPerPixel) {
-    if (!StartVideo()) {
-        return false;
+bool HasDesktopDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && value[0] != '\0') {
+            return true;
+        }
     }
-    SDL_GetDesktopDisplayMode(0, &g_savedMode);
-    // The colour depth of a running desktop cannot be changed here: only a full mode is.
-    g_hasGameMode =
-        width > 0 && height > 0 && FindDisplayMode(width, height, bitsPerPixel, &g_gameMode);
-    return g_hasGameMode;
+    return false;
 }
 
-void KGameWindow::RestoreDisplayMode() {
-    SDL_Window* window = g_windowState.window;
-    if (window == nullptr || g_windowState.windowGone) {
-        return;
-    }
-    // Leaving the mode-changing full screen puts the desktop's mode back.
-    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN) {
-        SDL_SetWindowFullscreen(window, 0);
-        SDL_HideWindow(window);
-    }
+void SetWindowCreator(KWindowCreator creator) {
+    g_windowCreator = creator;
 }

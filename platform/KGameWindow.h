@@ -1,23 +1,30 @@
-// The one game window: display mode, OpenGL context, extension flags, quit flag and the
-// per-frame flip. There is only ever one instance, so its state is class-wide and the
-// picture, input and pacing code reach it without an object.
+// The one game window: OpenGL context, extension flags, quit flag and the per-frame flip.
+// There is only ever one instance, so its state is class-wide and the picture, input and
+// pacing code reach it without an object. The display's mode is never changed: full screen
+// covers the desktop at its own mode, the frame scaled to fit between bars.
 #pragma once
 
 #include <cstdint>
 
+struct SDL_Window;
+
 class KGameWindow {
   public:
-    // Clears the quit flag and the saved display mode, reads the counter frequency.
+    // Clears the quit flag, reads the counter frequency.
     KGameWindow();
-    // Releases the context and the display mode and sets the quit flag; the window itself
-    // is left to the end of the process.
+    // Releases the context and the window and sets the quit flag.
     ~KGameWindow();
 
     KGameWindow(const KGameWindow&) = delete;
     KGameWindow& operator=(const KGameWindow&) = delete;
 
+    // Full screen, or (windowed) an ordinary resizable window of the frame's size; either way
+    // the frame is scaled to fit the window and letterboxed.
     bool CreateGameWindow(int16_t width, int16_t height, int16_t bitsPerPixel, bool windowed,
                           const char* title);
+    // Starts the video system and loads the OpenGL driver ahead of CreateGameWindow, showing
+    // nothing; the start-up dialog does it while it waits for the player.
+    static void PrepareVideo();
 
     static bool IsHardwareAccelerated();
     static bool HasTextureRectangle();
@@ -30,10 +37,18 @@ class KGameWindow {
     static void FlipFrame(bool waitWhileInactive);
     static bool IsQuitRequested();
     static void RequestQuit();
-
-    bool SetDisplayMode(int16_t width, int16_t height, int16_t bitsPerPixel);
-    void RestoreDisplayMode();
 };
+
+// Test seam: makes the game window instead of SDL_CreateWindow (null restores it), so that
+// the creation's failures can be tried on any driver.
+using KWindowCreator = SDL_Window* (*)(const char* title, int x, int y, int width, int height,
+                                       uint32_t flags);
+void SetWindowCreator(KWindowCreator creator);
+
+// True when the environment names a desktop display (X11's DISPLAY, WAYLAND_DISPLAY) or
+// asks SDL for a video driver of its choice (SDL_VIDEODRIVER: the tests' offscreen one, a
+// console's). Without any, there is nowhere to show a window or a message box.
+bool HasDesktopDisplay();
 
 // Takes at most one pending window message and handles it.
 void PumpMessages();

@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -14,8 +15,9 @@ char g_dataPath[kMaxPath];
 
 void InitDataFolder() {
     const ssize_t length = readlink("/proc/self/exe", g_exeFolder, kMaxPath - 1);
-    if (length <= 0) {
-        // Without the executable's name the data folder is looked for in the working folder.
+    if (length <= 0 || length >= kMaxPath - 1) {
+        // Without the executable's name (or with only part of it) the data folder is looked
+        // for in the working folder.
         std::strcpy(g_exeFolder, ".");
     } else {
         g_exeFolder[length] = '\0';
@@ -42,13 +44,16 @@ const char* MakeDataPath(const char* relativePath) {
         ++relativePath;
     }
     // A longer path is cut short; its loader then reports the file as missing.
-    if (std::snprintf(g_dataPath, sizeof g_dataPath, "%s/%s", g_exeFolder, relativePath) < 0) {
+    int length = std::snprintf(g_dataPath, sizeof g_dataPath, "%s/", g_exeFolder);
+    if (length < 0) {
         g_dataPath[0] = '\0';
+        return g_dataPath;
     }
-    for (char& c : g_dataPath) {
-        if (c == '\\') {
-            c = '/';
-        }
+    // Only the game's own relative path writes '\' for a separator; a '\' in the name of the
+    // folder the program lies in is a character of that name.
+    for (size_t at = std::min<size_t>(size_t(length), sizeof g_dataPath - 1);
+         *relativePath != '\0' && at < sizeof g_dataPath - 1; ++relativePath, ++at) {
+        g_dataPath[at] = *relativePath == '\\' ? '/' : *relativePath;
     }
     return g_dataPath;
 }

@@ -17,6 +17,13 @@ struct KWindowState {
     bool textureRectangle = false;
     // Video drivers without a window manager (offscreen, dummy) never give focus.
     bool alwaysInFront = false;
+    // A window just made is in front: the player has just asked for it. It counts as in
+    // front until the window system first says otherwise (focus given, taken or the window
+    // minimized), however long it takes to hand the focus over.
+    bool frontUntilTold = false;
+    // The window system has given the window the focus, and SDL has not passed it on yet.
+    bool focusArriving = false;
+    uint32_t focusArrivingSince = 0;
     // The game's frame in pixels; the window may be larger (letterboxed desktop full screen).
     int frameWidth = 640;
     int frameHeight = 480;
@@ -27,7 +34,23 @@ extern KWindowState g_windowState;
 
 // Sets the OpenGL viewport to the frame's place in the window's drawable area.
 void UpdateFrameViewport();
-// Sets the quit flag when the window is destroyed from outside the game.
-void WatchWindowDestruction(SDL_Window* window);
 // Handles one event taken from the queue.
 void HandleWindowEvent(const SDL_Event& event);
+
+// Sees every event as it arrives, before the queue that hands out one per frame: input events
+// go to the input layer and are never queued, the window system's own messages go to the
+// window watch. Installed when the video system starts, and kept.
+void InstallEventFilter();
+// Starts and ends the watch over the game window: its focus, its destruction from outside.
+void WatchWindow(SDL_Window* window);
+void StopWatchingWindow();
+
+// The window system's side of the watch (X11; nothing elsewhere). Starts watching the
+// window's destruction and focus; true when the window is an X11 one.
+bool WatchWindowSystem(SDL_Window* window);
+// A message from the window system; true when it must wake a wait (the focus given).
+bool NoteWindowSystemMessage(const SDL_SysWMmsg* message);
+// Asks the window manager, before the window is first shown, to show it full screen. True
+// when that was done (X11); SDL's own full-screen switch waits up to 100 ms for a change
+// the manager has already made at mapping time, or that no manager ever makes.
+bool AskFullScreenBeforeShowing(SDL_Window* window);

@@ -4,10 +4,11 @@
 #include <SDL_syswm.h>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include "platform/XErrorFilter.h"
+
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
-
-#include <cstring>
 
 // The game window can be destroyed from outside (a tool, a crashed window manager) while the
 // game runs. That counts as the window's end: the quit flag is set and nothing is drawn
@@ -17,56 +18,127 @@
 
 namespace {
 
-Window g_xWindow = 0;
-XErrorHandler g_previousErrorHandler = nullptr;
+// GLX's error numbers, after its error base.
+constexpr int kGlxBadDrawable = 2;
+constexpr int kGlxBadWindow = 12;
 
+Window g_xWindow = 0;
+int g_glxErrorBase = 0;
+XErrorHandler g_previousErrorHandler = nullptr;
+bool g_errorFilterInstalled = false;
+
+// Errors and notices about a window the game has already let go of change nothing.
 void MarkWindowGone() {
-    g_windowState.windowGone = true;
-    g_windowState.quitRequested = true;
+    if (g_windowState.window != nullptr) {
+        g_windowState.windowGone = true;
+        g_windowState.quitRequested = true;
+    }
 }
 
-// Requests already on their way when the window went are refused by the server; those
-// about the game window are expected then and are not fatal.
-int OnXError(Display* display, XErrorEvent* error) {
-    if (g_xWindow != 0 && error->resourceid == g_xWindow) {
+bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window != nullptr && SDL_GetWindowWMInfo(window, &info) &&
+           info.subsystem == SDL_SYSWM_X11;
+}
+
+// The focus changes SDL itself counts: not those of a keyboard grab (a global shortcut) and
+// not those that only move inside the window.
+bool IsRealFocusChange(const XFocusChangeEvent& focus) {
+    return focus.mode != NotifyGrab && focus.mode != NotifyUngrab &&
+           focus.detail != NotifyInferior && focus.detail != NotifyPointer;
+}
+
+} // namespace
+
+bool IsGameWindowGone(const XErrorEvent& error, Window gameWindow, int glxErrorBase) {
+    if (gameWindow == 0 || error.resourceid != gameWindow) {
+        return false;
+    }
+    if (error.error_code == BadWindow || error.error_code == BadDrawable) {
+        return true;
+    }
+    return glxErrorBase > 0 && (error.error_code == glxErrorBase + kGlxBadDrawable ||
+                                error.error_code == glxErrorBase + kGlxBadWindow);
+}
+
+int FilterXError(Display* display, XErrorEvent* error) {
+    if (IsGameWindowGone(*error, g_xWindow, g_glxErrorBase)) {
         MarkWindowGone();
         return 0;
     }
     return g_previousErrorHandler ? g_previousErrorHandler(display, error) : 0;
 }
 
-// Sees the window system's events as they arrive, before the one-per-frame queue; none of
-// them is queued.
-int FilterEvent(void*, SDL_Event* event) {
-    if (event->type != SDL_SYSWMEVENT) {
-        return 1;
-    }
-    const SDL_SysWMmsg* message = event->syswm.msg;
-    if (message != nullptr && message->subsystem == SDL_SYSWM_X11) {
-        const XEvent& x = message->msg.x11.event;
-        if (x.type == DestroyNotify && x.xdestroywindow.window == g_xWindow) {
-            MarkWindowGone();
-        }
-    }
-    return 0;
+void SetXErrorFilterTarget(Window gameWindow, int glxErrorBase, XErrorHandler previous) {
+    g_xWindow = gameWindow;
+    g_glxErrorBase = glxErrorBase;
+    g_previousErrorHandler = previous;
 }
 
-} // namespace
-
-void WatchWindowDestruction(SDL_Window* window) {
+bool WatchWindowSystem(SDL_Window* window) {
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return;
+    if (!X11Info(window, info)) {
+        return false;
     }
+    Display* display = info.info.x11.display;
     g_xWindow = info.info.x11.window;
-    g_previousErrorHandler = XSetErrorHandler(OnXError);
-    SDL_SetEventFilter(FilterEvent, nullptr);
+    int opcode = 0;
+    int eventBase = 0;
+    g_glxErrorBase = 0;
+    if (!XQueryExtension(display, "GLX", &opcode, &eventBase, &g_glxErrorBase)) {
+        g_glxErrorBase = 0;
+    }
+    // Installed once: a second installation would take itself for the previous handler.
+    if (!g_errorFilterInstalled) {
+        g_previousErrorHandler = XSetErrorHandler(FilterXError);
+        g_errorFilterInstalled = true;
+    }
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    return true;
+}
+
+bool NoteWindowSystemMessage(const SDL_SysWMmsg* message) {
+    if (message == nullptr || message->subsystem != SDL_SYSWM_X11 || g_xWindow == 0) {
+        return false;
+    }
+    const XEvent& x = message->msg.x11.event;
+    if (x.type == DestroyNotify && x.xdestroywindow.window == g_xWindow) {
+        MarkWindowGone();
+        return false;
+    }
+    if ((x.type == FocusIn || x.type == FocusOut) && x.xfocus.window == g_xWindow &&
+        IsRealFocusChange(x.xfocus)) {
+        g_windowState.focusArriving = x.type == FocusIn;
+        g_windowState.focusArrivingSince = SDL_GetTicks();
+        return x.type == FocusIn;
+    }
+    return false;
+}
+
+bool AskFullScreenBeforeShowing(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+    Atom fullScreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+    // Before the window is mapped the state is a property the manager reads when it maps it.
+    XChangeProperty(display, info.info.x11.window, state, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&fullScreen), 1);
+    return true;
 }
 
 #else
 
-void WatchWindowDestruction(SDL_Window*) {}
+bool WatchWindowSystem(SDL_Window*) {
+    return false;
+}
+bool NoteWindowSystemMessage(const SDL_SysWMmsg*) {
+    return false;
+}
+bool AskFullScreenBeforeShowing(SDL_Window*) {
+    return false;
+}
 
 #endif

@@ -1,9 +1,11 @@
 #include "shell/Application.h"
 
+#include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/SingleInstance.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -11,80 +13,113 @@
 #include "scenes/menu/MainMenu.h"
 #include "scenes/music/MusicGame.h"
 #include "scenes/slide/SlideGame.h"
+#include "scenes/taquin/Taquin.h"
+#include "scenes/tictactoe/TicTacToe.h"
 #include "shell/MissingDriverPage.h"
 #include "shell/Pointer.h"
 #include "shell/Scene.h"
 #include "shell/StartupDialog.h"
 
+#include <cstdio>
+#include <malloc.h>
 #include <memory>
 
 namespace {
 
-// Kept for the whole run. Its destruction at the end of the process gives the desktop its
-// display mode back, also on the early exits of the start-up.
+// The one game window, from the start-up to the end of RunPikabo.
 std::unique_ptr<KGameWindow> g_gameWindow;
 
-// Returns false when the program must end without playing.
-bool StartUp() {
-    if (!ShowStartupDialog()) {
-        return false;
-    }
+// The routine the previous pass ran, and the scene whose start last gave the heap back.
+KFrameRoutine g_lastRun = nullptr;
+KFrameRoutine g_trimmedAfter = nullptr;
+
+// Every pass runs whole: the quit flag is tested after the flip.
+void RunMainLoop() {
+    do {
+        RunFramePass();
+    } while (!KGameWindow::IsQuitRequested());
+}
+
+} // namespace
+
+KStartOutcome OpenGame(bool windowed) {
     g_gameWindow = std::make_unique<KGameWindow>();
-    const bool created = g_gameWindow->CreateGameWindow(640, 480, 16, false, "Pikabo");
+    const bool created = g_gameWindow->CreateGameWindow(640, 480, 16, windowed, "Pikabo");
     const KResourcePicture& icon = GetIconPicture();
     SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
         ReportError("CreateGameWindow problem", "Impossible to start game");
-        return false;
+        return KStartOutcome::kFailed;
     }
     KGraphic::SetTextureFiltering(true);
     if (!KGameWindow::IsHardwareAccelerated() && ShowMissingDriverPage()) {
         g_gameWindow.reset();
-        return false;
+        return KStartOutcome::kEnded;
     }
     KGraphic::SetClearColor(0, 0, 0, 1);
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
     if (!LoadPointer()) {
         ShowMessageBox(nullptr, "MouseCursor missing");
-        return false;
+        return KStartOutcome::kFailed;
     }
     KGraphic::ResetView();
     StartMainMenu();
-    return true;
+    return KStartOutcome::kPlaying;
 }
 
-// Every pass runs whole: the quit flag is tested after the flip.
-void RunMainLoop() {
-    do {
-        if (g_frameRoutine != nullptr) {
-            g_frameRoutine();
-        }
-        KGraphic::ResetView();
-        DrawPointer();
-        KGameWindow::FlipFrame(true);
-    } while (!KGameWindow::IsQuitRequested());
-}
-
-// The menu frees itself before it quits; the taquin and the tic-tac-toe leave their objects
-// to the end of the process.
-void ShutDown() {
+// Whichever scene was running is freed here; the others hold nothing. Objects left to the
+// end of the process would be destroyed in an order no one chose, after the sound output
+// and the window they need.
+void CloseGame() {
     EndBlockGame();
     EndMemoryGame();
     EndSlideGame();
     EndMusicGame();
+    EndTaquin();
+    EndTicTacToe();
+    EndMainMenu();
+    g_frameRoutine = nullptr;
+    g_lastRun = nullptr;
+    g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
+    CloseSoundOutput();
+    g_gameWindow.reset();
 }
 
-} // namespace
-
-int RunPikabo() {
-    if (!StartUp()) {
-        return 0;
+void RunFramePass() {
+    RunSceneFrame(g_lastRun);
+    if (g_frameRoutine != g_trimmedAfter) {
+        // A scene's loading frees whole files and conversion buffers that the allocator would
+        // otherwise keep resident for the rest of the run. The menu's start, before the first
+        // pass, counts as a change too.
+        malloc_trim(0);
+        g_trimmedAfter = g_frameRoutine;
     }
-    RunMainLoop();
-    ShutDown();
-    return 0;
+    KGraphic::ResetView();
+    DrawPointer();
+    KGameWindow::FlipFrame(true);
+}
+
+int RunPikabo(const KLaunchOptions& options) {
+    if (!HasDesktopDisplay()) {
+        std::fputs("Pikabo needs a desktop to show its window, and none was found: neither "
+                   "DISPLAY nor WAYLAND_DISPLAY is set.\n",
+                   stderr);
+        return kExitStartFailure;
+    }
+    if (!ClaimOnlyCopy()) {
+        return kExitNormal;
+    }
+    if (!ShowStartupDialog()) {
+        return kExitNormal;
+    }
+    const KStartOutcome outcome = OpenGame(options.windowed);
+    if (outcome == KStartOutcome::kPlaying) {
+        RunMainLoop();
+    }
+    CloseGame();
+    return outcome == KStartOutcome::kFailed ? kExitStartFailure : kExitNormal;
 }

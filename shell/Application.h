@@ -1,4 +1,23 @@
-// The program: start-up sequence, main loop and shutdown. Returns the exit status (0).
+// The program: start-up sequence, main loop and shutdown.
 #pragma once
 
-int RunPikabo();
+#include "shell/CommandLine.h"
+
+// Runs the whole program and returns its exit status: 0 for a normal end (the quit item,
+// the window's close, Quit in the dialog, the driver download), 1 for a start-up failure
+// after its message.
+int RunPikabo(const KLaunchOptions& options);
+
+// The start-up after the dialog: the game window, the missing-driver page, the pointer and
+// the main menu. kPlaying when the menu runs; otherwise the program ends, normally
+// (kEnded: the driver download) or for a failure whose message has been shown (kFailed).
+enum class KStartOutcome { kPlaying, kEnded, kFailed };
+KStartOutcome OpenGame(bool windowed);
+// The shutdown: every scene's objects, the pointer, then the window, in that order. Safe
+// whatever the start-up reached.
+void CloseGame();
+
+// One pass of the main loop: the active scene's frame, the pointer, the flip. A pass whose
+// scene routine changed the scene (and the first pass, after the menu's start) gives the heap
+// that the loading freed back to the system before it draws the pointer.
+void RunFramePass();

@@ -1,6 +1,7 @@
 #include "shell/Scene.h"
 
 #include "audio/KAudioTrack.h"
+#include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
 
 KFrameRoutine g_frameRoutine = nullptr;
@@ -9,4 +10,16 @@ std::unique_ptr<KAudioTrack> g_musicTrack;
 
 void ReturnToMainMenu() {
     StartMainMenu();
+}
+
+void RunSceneFrame(KFrameRoutine& lastRun) {
+    if (g_frameRoutine != lastRun) {
+        lastRun = g_frameRoutine;
+        if (g_frameRoutine != nullptr) {
+            IgnorePressUntilReleased();
+        }
+    }
+    if (g_frameRoutine != nullptr) {
+        g_frameRoutine();
+    }
 }

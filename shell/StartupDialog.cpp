@@ -1,5 +1,6 @@
 #include "shell/StartupDialog.h"
 
+#include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/Paths.h"
 #include "resources/DialogIntro.h"
@@ -65,7 +66,9 @@ bool StartupDialogProc(KDialogWindow* dialog, KDialogEvent event, int16_t contro
 }
 
 bool ShowStartupDialog() {
-    int result = DialogBoxFromTemplate(GetDialogIntroTemplate(), StartupDialogProc);
+    // The game window comes next: its slow part is done while the player reads the dialog.
+    int result = DialogBoxFromTemplate(GetDialogIntroTemplate(), StartupDialogProc,
+                                       KGameWindow::PrepareVideo);
     // A dialog that cannot be shown at all starts the game, with music on.
     return result != 0;
 }

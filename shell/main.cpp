@@ -1,5 +1,12 @@
 #include "shell/Application.h"
+#include "shell/CommandLine.h"
 
-int main() {
-    return RunPikabo();
+#include <cstdio>
+
+int main(int argc, char** argv) {
+    const KLaunchOptions options = ParseCommandLine(argc, argv);
+    if (options.action != KLaunchAction::kPlay) {
+        return AnswerCommandLine(options, stdout, stderr);
+    }
+    return RunPikabo(options);
 }

@@ -1,5 +1,7 @@
 #include "tests/audio/AudioTestSupport.h"
 
+#include "audio/OggDecoder.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -162,10 +164,7 @@ std::vector<int16_t> MixFrames(KSoundMixer& mixer, uint32_t frames) {
 
 std::shared_ptr<KSoundMixer> InstallManualDevice() {
     auto mixer = std::make_shared<KSoundMixer>(kOutputRate);
-    if (g_soundDevice != nullptr) {
-        g_soundDevice->Release();
-    }
-    g_soundDevice = KSoundDevice::CreateOnMixer(mixer);
+    g_soundDevice = KSoundDevice::OpenOnMixer(mixer);
     return mixer;
 }
 
@@ -190,9 +189,8 @@ int CountThreadsSettled(int expected) {
 }
 
 void KAudioTrackProbe::HoldFile(KAudioTrack& t, const std::vector<uint8_t>& bytes) {
-    std::free(t.ownedBytes);
-    t.ownedBytes = static_cast<uint8_t*>(std::malloc(bytes.size()));
-    std::memcpy(t.ownedBytes, bytes.data(), bytes.size());
+    t.fileBytes = std::make_unique<uint8_t[]>(bytes.size());
+    std::memcpy(t.fileBytes.get(), bytes.data(), bytes.size());
     t.fileSize = static_cast<uint32_t>(bytes.size());
     t.readPos = 0;
 }

@@ -35,8 +35,8 @@ std::vector<uint8_t> BufferBytes(KSoundBuffer* buffer);
 // Mixes frames of the mixer into a new stereo block.
 std::vector<int16_t> MixFrames(KSoundMixer& mixer, uint32_t frames);
 
-// Installs a device on a mixer of the test's own as the shared device; the next tracks use
-// it until the last of them is destroyed.
+// Installs a device on a mixer of the test's own as the shared device, in place of any
+// other; the tracks use it until CloseSoundOutput.
 std::shared_ptr<KSoundMixer> InstallManualDevice();
 
 // Threads of this process, as the kernel counts them.
@@ -47,18 +47,16 @@ int CountThreadsSettled(int expected);
 
 class KAudioTrackProbe {
   public:
-    static KSoundBuffer* Buffer(KAudioTrack& t) { return t.buffer; }
-    static const KWaveFormat* Format(KAudioTrack& t) { return t.format; }
-    static const uint8_t* Data(KAudioTrack& t) { return t.data; }
-    static uint32_t DataSize(KAudioTrack& t) { return t.dataSize; }
-    static const uint8_t* OwnedBytes(KAudioTrack& t) { return t.ownedBytes; }
+    static KSoundBuffer* Buffer(KAudioTrack& t) { return t.buffer.get(); }
+    // Whether the track keeps a file's bytes: a stream does, a loaded sample does not.
+    static bool HoldsFile(KAudioTrack& t) { return t.fileBytes != nullptr; }
     static bool ThreadRunning(KAudioTrack& t) { return t.thread.joinable(); }
     static bool EndReached(KAudioTrack& t) { return t.endReached; }
     static bool Ready(KAudioTrack& t) { return t.ready; }
     static int32_t Volume(KAudioTrack& t) { return t.volume; }
 
-    static int32_t FindWaveChunks(KAudioTrack& t, const std::vector<uint8_t>& bytes) {
-        return t.FindWaveChunks(bytes.data(), static_cast<int32_t>(bytes.size()));
+    static int32_t FindWaveChunks(const std::vector<uint8_t>& bytes, KWaveChunks& found) {
+        return KAudioTrack::FindWaveChunks(bytes.data(), static_cast<int32_t>(bytes.size()), found);
     }
     // Puts a file's bytes in the track for the reader callbacks.
     static void HoldFile(KAudioTrack& t, const std::vector<uint8_t>& bytes);

@@ -16,13 +16,20 @@ class CaptureTest : public ::testing::Test {
     void SetUp() override {
         capture = TempAudioPath(::testing::UnitTest::GetInstance()->current_test_info()->name() +
                                 std::string(".raw"));
+        // The capture needs a device of its own, opened on the disk driver.
+        CloseSoundOutput();
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", capture.c_str(), 1);
     }
-    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+    void TearDown() override {
+        CloseSoundOutput();
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
 
-    // The captured samples; the device must be closed (no track alive) so the file is whole.
+    // The captured samples. The device is closed first (no track may be alive), so that the
+    // file is whole.
     std::vector<int16_t> Heard() {
+        CloseSoundOutput();
         std::vector<int16_t> samples;
         FILE* f = std::fopen(capture.c_str(), "rb");
         if (f == nullptr) {

@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
 namespace {
 
 KWaveFormat Pcm(int channels, uint32_t rate) {
-    return {kWaveFormatPcm,      static_cast<uint16_t>(channels),     rate,
-            rate * channels * 2, static_cast<uint16_t>(channels * 2), 16};
+    return Pcm16Format(static_cast<uint16_t>(channels), rate);
 }
 
 void Write(KSoundBuffer* buffer, const std::vector<int16_t>& pcm) {
@@ -23,12 +23,12 @@ void Write(KSoundBuffer* buffer, const std::vector<int16_t>& pcm) {
 }
 
 // A buffer holding a constant value in every sample.
-KSoundBuffer* Constant(KSoundMixer& mixer, int channels, uint32_t rate, uint32_t frames,
-                       int16_t value) {
+std::unique_ptr<KSoundBuffer> Constant(KSoundMixer& mixer, int channels, uint32_t rate,
+                                       uint32_t frames, int16_t value) {
     KWaveFormat f = Pcm(channels, rate);
-    KSoundBuffer* b = mixer.CreateBuffer(&f, frames * f.blockAlign, false);
+    std::unique_ptr<KSoundBuffer> b = mixer.CreateBuffer(f, frames * f.blockAlign, false);
     if (b != nullptr) {
-        Write(b, std::vector<int16_t>(static_cast<size_t>(frames) * channels, value));
+        Write(b.get(), std::vector<int16_t>(static_cast<size_t>(frames) * channels, value));
     }
     return b;
 }
@@ -44,8 +44,8 @@ class MixerTest : public ::testing::Test {
 };
 
 TEST_F(MixerTest, SumsBuffersWithTheirGains) {
-    KSoundBuffer* a = Constant(*mixer, 2, 44100, 256, 1000);
-    KSoundBuffer* b = Constant(*mixer, 2, 44100, 256, 2000);
+    auto a = Constant(*mixer, 2, 44100, 256, 1000);
+    auto b = Constant(*mixer, 2, 44100, 256, 2000);
     a->Play(0);
     b->SetVolume(-600); // 10^(-0.3): about half
     b->Play(0);
@@ -54,8 +54,6 @@ TEST_F(MixerTest, SumsBuffersWithTheirGains) {
     for (int16_t s : out) {
         ASSERT_EQ(s, expected);
     }
-    a->Release();
-    b->Release();
 }
 
 TEST_F(MixerTest, GainFollowsHundredthsOfADecibel) {
@@ -66,31 +64,28 @@ TEST_F(MixerTest, GainFollowsHundredthsOfADecibel) {
     for (const Case& c : cases) {
         EXPECT_NEAR(VolumeToGain(c.volume), c.gain, 1e-5) << c.volume;
     }
-    KSoundBuffer* b = Constant(*mixer, 1, 44100, 64, 32767);
+    auto b = Constant(*mixer, 1, 44100, 64, 32767);
     b->SetVolume(kVolumeSilent);
     b->Play(0);
     for (int16_t s : MixFrames(*mixer, 64)) {
         ASSERT_EQ(s, 0);
     }
-    b->Release();
 }
 
 TEST_F(MixerTest, ClipsTheSum) {
     for (int16_t value : {int16_t(30000), int16_t(-30000)}) {
-        KSoundBuffer* a = Constant(*mixer, 2, 44100, 64, value);
-        KSoundBuffer* b = Constant(*mixer, 1, 44100, 64, value);
+        auto a = Constant(*mixer, 2, 44100, 64, value);
+        auto b = Constant(*mixer, 1, 44100, 64, value);
         a->Play(0);
         b->Play(0);
         std::vector<int16_t> out = MixFrames(*mixer, 32);
         EXPECT_EQ(out[0], value > 0 ? 32767 : -32768);
         EXPECT_EQ(out[63], value > 0 ? 32767 : -32768);
-        a->Release();
-        b->Release();
     }
 }
 
 TEST_F(MixerTest, MonoAtHalfTheRatePlaysTwiceAsManyStereoFrames) {
-    KSoundBuffer* b = Constant(*mixer, 1, 22050, 1000, 1000);
+    auto b = Constant(*mixer, 1, 22050, 1000, 1000);
     b->Play(0);
     std::vector<int16_t> out = MixFrames(*mixer, 4000);
     uint32_t sounding = 0;
@@ -101,8 +96,7 @@ TEST_F(MixerTest, MonoAtHalfTheRatePlaysTwiceAsManyStereoFrames) {
     EXPECT_EQ(sounding, 2000u);
     EXPECT_EQ(out[1000 * 2], 1000);
     EXPECT_EQ(out[2000 * 2], 0);
-    EXPECT_FALSE(Playing(b));
-    b->Release();
+    EXPECT_FALSE(Playing(b.get()));
 }
 
 TEST_F(MixerTest, LoopingBufferWrapsAndOneShotStopsAtItsEnd) {
@@ -112,8 +106,8 @@ TEST_F(MixerTest, LoopingBufferWrapsAndOneShotStopsAtItsEnd) {
         ramp[i * 2] = ramp[i * 2 + 1] = static_cast<int16_t>(100 * (i + 1));
     }
     for (bool looping : {true, false}) {
-        KSoundBuffer* b = mixer->CreateBuffer(&f, 400, false);
-        Write(b, ramp);
+        auto b = mixer->CreateBuffer(f, 400, false);
+        Write(b.get(), ramp);
         b->Play(looping ? kPlayLooping : 0);
         uint32_t status = 0;
         b->GetStatus(&status);
@@ -123,11 +117,10 @@ TEST_F(MixerTest, LoopingBufferWrapsAndOneShotStopsAtItsEnd) {
             int16_t expected = looping || i < 100 ? ramp[(i % 100) * 2] : 0;
             ASSERT_EQ(out[i * 2], expected) << "frame " << i << (looping ? " looping" : "");
         }
-        EXPECT_EQ(Playing(b), looping);
+        EXPECT_EQ(Playing(b.get()), looping);
         if (looping) {
             EXPECT_EQ(b->GetCurrentPosition(), 50u * 4);
         }
-        b->Release();
     }
 }
 
@@ -137,8 +130,8 @@ TEST_F(MixerTest, PlaysFromTheCursorSetAndStopHolds) {
     for (int i = 0; i < 200; ++i) {
         ramp[i] = static_cast<int16_t>(i / 2 + 1);
     }
-    KSoundBuffer* b = mixer->CreateBuffer(&f, 400, false);
-    Write(b, ramp);
+    auto b = mixer->CreateBuffer(f, 400, false);
+    Write(b.get(), ramp);
     EXPECT_TRUE(b->SetCurrentPosition(40 * 4));
     EXPECT_FALSE(b->SetCurrentPosition(400));
     b->Play(0);
@@ -146,12 +139,11 @@ TEST_F(MixerTest, PlaysFromTheCursorSetAndStopHolds) {
     b->Stop();
     EXPECT_EQ(b->GetCurrentPosition(), 41u * 4);
     EXPECT_EQ(MixFrames(*mixer, 1)[0], 0);
-    b->Release();
 }
 
 TEST_F(MixerTest, NotificationsFireOncePerPassOfTheRing) {
     KWaveFormat f = Pcm(2, 44100);
-    KSoundBuffer* ring = mixer->CreateBuffer(&f, 32768, true);
+    auto ring = mixer->CreateBuffer(f, 32768, true);
     KSoundEvent first, second;
     KSoundNotifyPosition positions[2] = {{0, &first}, {16384, &second}};
     ASSERT_NE(ring->QueryNotify(), nullptr);
@@ -175,11 +167,10 @@ TEST_F(MixerTest, NotificationsFireOncePerPassOfTheRing) {
     MixFrames(*mixer, 8192);
     EXPECT_FALSE(first.Wait(0));
     EXPECT_FALSE(second.Wait(0));
-    ring->Release();
 }
 
 TEST_F(MixerTest, WrittenBytesAreHeardOnlyAfterUnlock) {
-    KSoundBuffer* b = Constant(*mixer, 2, 44100, 64, 0);
+    auto b = Constant(*mixer, 2, 44100, 64, 0);
     void* region = nullptr;
     uint32_t bytes = 0;
     ASSERT_TRUE(b->Lock(64, 128, 0, &region, &bytes));
@@ -201,7 +192,6 @@ TEST_F(MixerTest, WrittenBytesAreHeardOnlyAfterUnlock) {
     for (const Bad& c : bad) {
         EXPECT_FALSE(b->Lock(c.offset, c.bytes, 0, &region, &bytes)) << c.offset << "+" << c.bytes;
     }
-    b->Release();
 }
 
 TEST_F(MixerTest, RefusesFormatsItCannotPlay) {
@@ -218,13 +208,41 @@ TEST_F(MixerTest, RefusesFormatsItCannotPlay) {
         {"smaller than a frame", Pcm(2, 44100), 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(mixer->CreateBuffer(&c.format, c.bytes, false), nullptr) << c.what;
+        EXPECT_EQ(mixer->CreateBuffer(c.format, c.bytes, false), nullptr) << c.what;
+        EXPECT_EQ(mixer->CreateBuffer(c.format, std::vector<uint8_t>(c.bytes, 1)), nullptr)
+            << c.what << ", bytes given";
     }
-    EXPECT_EQ(mixer->CreateBuffer(nullptr, 400, false), nullptr);
+}
+
+// A whole sound is handed over, not copied: the buffer plays the bytes it was given.
+TEST_F(MixerTest, BufferMadeFromBytesPlaysThem) {
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 50; ++i) {
+        const int16_t value = static_cast<int16_t>(-300 * (i + 1));
+        bytes.push_back(static_cast<uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+    }
+    auto b = mixer->CreateBuffer(Pcm(1, 44100), bytes);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Bytes(), 100u);
+    b->Play(0);
+    std::vector<int16_t> out = MixFrames(*mixer, 60);
+    for (int i = 0; i < 60; ++i) {
+        const int expected = i < 50 ? -300 * (i + 1) : 0;
+        ASSERT_EQ(out[i * 2], expected) << "frame " << i;
+        ASSERT_EQ(out[i * 2 + 1], expected) << "frame " << i;
+    }
+}
+
+TEST_F(MixerTest, NothingPlayingMixesSilence) {
+    auto stopped = Constant(*mixer, 2, 44100, 64, 1234);
+    std::vector<int16_t> out(2048, 77);
+    mixer->Mix(out.data(), 1024);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 0), 2048);
 }
 
 TEST_F(MixerTest, LostBufferRefusesPlayAndLockUntilRestored) {
-    KSoundBuffer* b = Constant(*mixer, 2, 44100, 64, 700);
+    auto b = Constant(*mixer, 2, 44100, 64, 700);
     b->Lose();
     EXPECT_EQ(b->Play(0), kSoundBufferLost);
     void* region = nullptr;
@@ -232,8 +250,7 @@ TEST_F(MixerTest, LostBufferRefusesPlayAndLockUntilRestored) {
     EXPECT_FALSE(b->Lock(0, 0, kLockEntireBuffer, &region, &bytes));
     EXPECT_TRUE(b->Restore());
     EXPECT_EQ(b->Play(0), kSoundOk);
-    EXPECT_EQ(MixFrames(*mixer, 1)[0], 0) << "the contents must be written again";
-    b->Release();
+    EXPECT_EQ(MixFrames(*mixer, 1)[0], 700) << "the bytes came through the loss";
 }
 
 } // namespace

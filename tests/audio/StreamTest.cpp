@@ -26,7 +26,7 @@ class StreamTest : public ::testing::Test {
         std::thread([] {}).join();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    void TearDown() override { EXPECT_EQ(g_soundDevice, nullptr); }
+    void TearDown() override { CloseSoundOutput(); }
 
     // Plays steps of the mixer, pausing between them as a device would (longer pauses only
     // give the feeding thread more time).
@@ -132,12 +132,12 @@ TEST_F(StreamTest, MusicVolumeChangeReachesAPlayingStream) {
     track.PlayStream(true);
     track.SetVolume(100);
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->GetVolume(), -200);
-    std::atomic_ref<int32_t>(g_musicVolume).store(50);
+    g_musicVolume = 50;
     int32_t seen = 0;
     for (int i = 0; i < 100 && (seen = KAudioTrackProbe::Buffer(track)->GetVolume()) == -200; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    std::atomic_ref<int32_t>(g_musicVolume).store(100);
+    g_musicVolume = 100;
     EXPECT_EQ(seen, -g_volumeAttenuation[50]);
 }
 
@@ -149,7 +149,7 @@ TEST_F(StreamTest, PlayStreamTwiceRunsOneFreshThread) {
     track.PlayStream(true);
     PlayFor(12);
     track.PlayStream(true);
-    EXPECT_EQ(CountThreads(), before + 1);
+    EXPECT_EQ(CountThreadsSettled(before + 1), before + 1) << "the old thread ended";
     EXPECT_TRUE(track.IsPlaying());
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->GetCurrentPosition(), 0u);
 }

@@ -3,9 +3,9 @@
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestSupport.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -20,7 +20,7 @@ class TrackTest : public ::testing::Test {
     }
     void TearDown() override {
         EXPECT_EQ(g_soundDeviceUsers, 0);
-        EXPECT_EQ(g_soundDevice, nullptr) << "the last track releases the device";
+        CloseSoundOutput();
     }
     std::shared_ptr<KSoundMixer> mixer;
 };
@@ -108,12 +108,10 @@ TEST_F(TrackTest, OggSamplesLoadWithTheirOwnFormat) {
         EXPECT_EQ(f.blockAlign, c.blockAlign);
         EXPECT_EQ(f.avgBytesPerSec, c.bytesPerSecond);
         EXPECT_EQ(f.bitsPerSample, 16);
-        // Exactly the bytes a plain decode of the file gives, in data and in the buffer.
+        // Exactly the bytes a plain decode of the file gives, held in the buffer alone.
         std::vector<int16_t> plain = DecodeOggPlain(path);
         ASSERT_EQ(plain.size(), c.rate / 2 * c.channels);
-        ASSERT_EQ(KAudioTrackProbe::DataSize(track), plain.size() * 2);
-        EXPECT_EQ(KAudioTrackProbe::Data(track), KAudioTrackProbe::OwnedBytes(track));
-        EXPECT_EQ(std::memcmp(KAudioTrackProbe::Data(track), plain.data(), plain.size() * 2), 0);
+        EXPECT_FALSE(KAudioTrackProbe::HoldsFile(track)) << "the file is not kept";
         std::vector<uint8_t> held = BufferBytes(KAudioTrackProbe::Buffer(track));
         ASSERT_EQ(held.size(), plain.size() * 2);
         EXPECT_EQ(std::memcmp(held.data(), plain.data(), held.size()), 0);
@@ -162,6 +160,7 @@ TEST_F(TrackTest, WavSamplesLoadTheirDataChunk) {
     std::vector<uint8_t> held = BufferBytes(KAudioTrackProbe::Buffer(track));
     ASSERT_EQ(held.size(), pcm.size() * 2);
     EXPECT_EQ(std::memcmp(held.data(), pcm.data(), held.size()), 0);
+    EXPECT_FALSE(KAudioTrackProbe::HoldsFile(track)) << "the file is not kept beside the sound";
 
     struct Broken {
         const char* what;
@@ -175,7 +174,7 @@ TEST_F(TrackTest, WavSamplesLoadTheirDataChunk) {
         ASSERT_TRUE(WriteBytes(path, b.bytes));
         EXPECT_FALSE(track.LoadSample(path.c_str(), 80, false)) << b.what;
         EXPECT_EQ(KAudioTrackProbe::Buffer(track), nullptr) << b.what;
-        EXPECT_EQ(KAudioTrackProbe::OwnedBytes(track), nullptr) << b.what;
+        EXPECT_FALSE(KAudioTrackProbe::HoldsFile(track)) << b.what;
     }
 }
 
@@ -209,17 +208,20 @@ TEST_F(TrackTest, FindWaveChunksScansForTheFirstTags) {
         {"no data", std::vector<uint8_t>(plain.begin(), plain.begin() + 36), -1, true, 0},
         {"data tag without its size", truncatedTag, 0, true, 0},
     };
-    KAudioTrack track;
     for (const Case& c : cases) {
-        EXPECT_EQ(KAudioTrackProbe::FindWaveChunks(track, c.bytes), c.size) << c.what;
-        EXPECT_EQ(KAudioTrackProbe::Format(track) != nullptr, c.hasFormat) << c.what;
+        KWaveChunks found;
+        EXPECT_EQ(KAudioTrackProbe::FindWaveChunks(c.bytes, found), c.size) << c.what;
+        EXPECT_EQ(found.hasFormat, c.hasFormat) << c.what;
         if (c.hasFormat) {
-            EXPECT_EQ(KAudioTrackProbe::Format(track)->channels, 2) << c.what;
+            EXPECT_EQ(found.format.channels, 2) << c.what;
+            EXPECT_EQ(found.format.samplesPerSec, 44100u) << c.what;
+            EXPECT_EQ(found.format.blockAlign, 4) << c.what;
         }
         if (c.size > 0) {
-            EXPECT_EQ(KAudioTrackProbe::Data(track), c.bytes.data() + c.dataOffset) << c.what;
+            EXPECT_EQ(found.data, c.bytes.data() + c.dataOffset) << c.what;
         }
     }
+    KAudioTrack track;
     // A data chunk that claims more than the file holds plays the bytes present.
     std::string path = TempAudioPath("long.wav");
     ASSERT_TRUE(WriteBytes(path, sizePastEnd));
@@ -275,16 +277,16 @@ TEST_F(TrackTest, ReloadingReplacesTheSound) {
     ASSERT_TRUE(track.LoadSample(mono.c_str(), 100, false));
     ASSERT_TRUE(track.LoadSample(stereo.c_str(), 100, false));
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Format().channels, 2);
-    EXPECT_EQ(KAudioTrackProbe::DataSize(track), 22050u * 4);
+    EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Bytes(), 22050u * 4);
     ASSERT_TRUE(track.LoadStream(stereo.c_str()));
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Bytes(), 32768u);
-    EXPECT_EQ(KAudioTrackProbe::Data(track), nullptr);
+    EXPECT_TRUE(KAudioTrackProbe::HoldsFile(track)) << "music is decoded from the file it holds";
     ASSERT_TRUE(track.LoadSample(mono.c_str(), 100, false));
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Format().channels, 1);
 }
 
-TEST(ReaderCallbacks, ReadToTheEndThenStartOver) {
-    KAudioTrack track; // no device needed
+TEST_F(TrackTest, ReaderCallbacksReadToTheEndThenStartOver) {
+    KAudioTrack track;
     std::vector<uint8_t> file(100);
     for (int i = 0; i < 100; ++i) {
         file[i] = static_cast<uint8_t>(i);
@@ -306,7 +308,7 @@ TEST(ReaderCallbacks, ReadToTheEndThenStartOver) {
     EXPECT_EQ(KAudioTrackProbe::Read(got, 1, 1, &track), 1u) << "close keeps the bytes";
 }
 
-TEST(ReaderCallbacks, SeekOrigins) {
+TEST_F(TrackTest, ReaderCallbacksSeekOrigins) {
     KAudioTrack track;
     KAudioTrackProbe::HoldFile(track, std::vector<uint8_t>(100, 7));
     struct Case {
@@ -354,58 +356,6 @@ TEST_F(TrackTest, NonOggStreamIsReported) {
     }
 }
 
-// The real device on SDL's dummy driver: created with the first track, shared, released
-// with the last and created again afterwards.
-TEST(SoundDevice, IsCountedAcrossTrackLifetimes) {
-    ASSERT_EQ(g_soundDevice, nullptr);
-    auto first = std::make_unique<KAudioTrack>();
-    KSoundDevice* device = g_soundDevice;
-    ASSERT_NE(device, nullptr) << "the dummy driver gives a device";
-    EXPECT_EQ(g_soundDeviceUsers, 1);
-    auto second = std::make_unique<KAudioTrack>();
-    EXPECT_EQ(g_soundDevice, device);
-    EXPECT_EQ(g_soundDeviceUsers, 2);
-    first.reset();
-    EXPECT_EQ(g_soundDevice, device);
-    second.reset();
-    EXPECT_EQ(g_soundDeviceUsers, 0);
-    EXPECT_EQ(g_soundDevice, nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the SDL device is closed";
-
-    std::string path = TempAudioPath("tone.wav");
-    ASSERT_TRUE(WriteBytes(path, WavBytes(2, 44100, SineWave(44100, 2, 44100, 441, 1000))));
-    KAudioTrack again;
-    ASSERT_NE(g_soundDevice, nullptr);
-    ASSERT_TRUE(again.LoadSample(path.c_str(), 80, false));
-    again.Play();
-    EXPECT_TRUE(again.IsPlaying());
-}
-
-TEST(SoundDevice, NoDeviceLeavesTracksEmptyAndSilent) {
-    InstallRecorders();
-    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-    std::string wav = TempAudioPath("tone.wav");
-    ASSERT_TRUE(WriteBytes(wav, WavBytes(2, 44100, SineWave(4410, 2, 44100, 441, 1000))));
-    std::string ogg = MakeToneOgg("tone2.ogg", 22050, 2, 44100);
-    {
-        KAudioTrack sample, music;
-        EXPECT_EQ(g_soundDevice, nullptr);
-        EXPECT_EQ(g_soundDeviceUsers, 2);
-        EXPECT_FALSE(sample.LoadSample(wav.c_str(), 80, false));
-        EXPECT_FALSE(sample.LoadSample(ogg.c_str(), 80, false));
-        sample.SetVolume(100);
-        sample.Play();
-        EXPECT_FALSE(sample.IsPlaying());
-        EXPECT_FALSE(music.LoadStream(ogg.c_str()));
-        music.PlayStream(true);
-        EXPECT_FALSE(music.IsPlaying());
-        EXPECT_FALSE(KAudioTrackProbe::ThreadRunning(music));
-    }
-    EXPECT_EQ(g_soundDeviceUsers, 0);
-    EXPECT_TRUE(RecordedMessages().empty()) << "nothing is reported";
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-}
-
 } // namespace
 
 namespace {
@@ -436,18 +386,56 @@ TEST_F(TrackTest, TruncatedFilesLoadOrFailCleanly) {
             EXPECT_EQ(KAudioTrackProbe::Buffer(track)->Bytes(), n - 44);
         }
     }
-    std::vector<uint8_t> ogg = ReadBytes(MakeToneOgg("tone2.ogg", 22050, 2, 44100));
+    // A cut Ogg file gives what the decoder makes of the bytes present: as a sample, all of
+    // it or nothing; as music, the same bytes half by half, until its end silences the ring.
+    // Cut inside a page it decodes to nothing; cut where a page starts, to the pages before.
+    std::vector<uint8_t> ogg = ReadBytes(MakeToneOgg("cut-source.ogg", 88200, 2, 44100));
     ASSERT_FALSE(ogg.empty());
-    std::string oggPath = TempAudioPath("cut.ogg");
+    std::vector<size_t> cuts;
     for (size_t n = 0; n < ogg.size(); n += ogg.size() / 40 + 1) {
-        ASSERT_TRUE(WriteBytes(oggPath, std::vector<uint8_t>(ogg.begin(), ogg.begin() + n)));
-        track.LoadSample(oggPath.c_str(), 100, false);
-        if (track.LoadStream(oggPath.c_str())) {
-            for (uint32_t half = 0; half < 8; ++half) {
-                KAudioTrackProbe::RefillHalf(track, half % 2);
-            }
+        cuts.push_back(n);
+    }
+    for (size_t n = 1; n + 4 < ogg.size(); ++n) {
+        if (std::memcmp(&ogg[n], "OggS", 4) == 0) {
+            cuts.push_back(n);
         }
     }
+    std::string oggPath = TempAudioPath("cut.ogg");
+    size_t decoded = 0;
+    for (size_t n : cuts) {
+        SCOPED_TRACE(testing::Message() << "Ogg file cut to " << n << " bytes");
+        ASSERT_TRUE(WriteBytes(oggPath, std::vector<uint8_t>(ogg.begin(), ogg.begin() + n)));
+        const std::vector<int16_t> plain = DecodeOggPlain(oggPath);
+        std::vector<uint8_t> expected(
+            reinterpret_cast<const uint8_t*>(plain.data()),
+            reinterpret_cast<const uint8_t*>(plain.data() + plain.size()));
+        EXPECT_EQ(track.LoadSample(oggPath.c_str(), 100, false), !expected.empty());
+        if (!expected.empty()) {
+            EXPECT_EQ(BufferBytes(KAudioTrackProbe::Buffer(track)), expected);
+            ++decoded;
+        }
+        if (!track.LoadStream(oggPath.c_str())) {
+            EXPECT_TRUE(expected.empty()) << "music that decodes was refused";
+            continue;
+        }
+        const size_t half = 16384;
+        for (size_t at = 0; !KAudioTrackProbe::EndReached(track); at += half) {
+            ASSERT_LE(at, expected.size()) << "a refill went on past the end";
+            KAudioTrackProbe::RefillHalf(track, uint32_t(at / half % 2));
+            if (KAudioTrackProbe::EndReached(track)) {
+                break;
+            }
+            const std::vector<uint8_t> ring = BufferBytes(KAudioTrackProbe::Buffer(track));
+            std::vector<uint8_t> want(half, 0);
+            std::copy_n(expected.begin() + at, std::min(half, expected.size() - at), want.begin());
+            ASSERT_TRUE(std::equal(want.begin(), want.end(), ring.begin() + at / half % 2 * half))
+                << "half from byte " << at;
+        }
+        for (uint8_t byte : BufferBytes(KAudioTrackProbe::Buffer(track))) {
+            ASSERT_EQ(byte, 0) << "the end leaves the ring silent";
+        }
+    }
+    EXPECT_GE(decoded, 2u) << "cuts that leave music to decode";
 }
 
 } // namespace

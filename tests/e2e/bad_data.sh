@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real program on a copy of itself beside a damaged data folder, under Xvfb, with its
 # real message boxes answered by the keyboard: the pointer picture missing ends the program
-# cleanly after "MouseCursor missing"; the memory game's background empty shows the
+# after "MouseCursor missing" with the status of a failed start (1); the memory game's background empty shows the
 # loader's boxes and leaves the menu running; the menu's music replaced by random bytes
 # shows the Ogg box and the menu plays on; a missing sound is silent. (Every file and every
 # kind of damage is covered in-process by test_bad_data; these are the boxes themselves.)
@@ -52,7 +52,7 @@ close_and_expect_clean_exit() {
 }
 
 # The pointer picture: the reader's box, the loader's box, then "MouseCursor missing" under
-# the default title, and the program ends with status 0.
+# the default title, and the program ends with the status of a failed start.
 CASE=pointer
 copy_game pointer
 rm "$DATA/gfx/arrow.tga"
@@ -61,7 +61,7 @@ answer_box "Could not open file"
 answer_box "$DATA/gfx/arrow.tga"
 answer_box "Error"
 e2e_wait_exit 10
-[ "$E2E_STATUS" -eq 0 ] || fail "exit status $E2E_STATUS, expected a clean 0"
+[ "$E2E_STATUS" -eq 1 ] || fail "exit status $E2E_STATUS, expected 1 for a failed start"
 expect_log "Error: MouseCursor missing"
 
 # An essential picture of a game: the game does not start and the menu is back.

@@ -11,19 +11,8 @@ REAL_DATA=$(cd "$(dirname "$REAL_GAME")" && pwd -P)/data
 WORK=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$WORK"' EXIT
 
-fail() {
-    echo "environments ($PART): $*" >&2
-    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && sed 's/^/  log: /' "$ARTIFACTS/$E2E_NAME.log" >&2
-    exit 1
-}
-
-# Share in percent of a W x H screen that differs clearly between two screenshots.
-percent_different() {
-    local n
-    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
-    # Large counts come in exponent notation.
-    awk -v n="${n%% *}" -v w="$3" -v h="$4" 'BEGIN { printf "%d\n", n * 100 / (w * h) }'
-}
+fail() { e2e_fail_part "$@"; }
+percent_different() { e2e_percent_different "$@"; }
 
 no_box_reported() {
     ! grep -qE 'Could not|file not found|file is|Out of|error' "$ARTIFACTS/$E2E_NAME.log"

@@ -9,11 +9,16 @@ E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()
+# Each run is a session of its own: runs side by side, and a game played on the desktop
+# meanwhile, never meet in the lock that allows one copy of the game per session.
+E2E_RUNTIME=$(mktemp -d)
+export XDG_RUNTIME_DIR=$E2E_RUNTIME
 
 e2e_cleanup() {
     local pid
     for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
+    rm -rf "$E2E_RUNTIME"
 }
 trap e2e_cleanup EXIT
 
@@ -45,8 +50,9 @@ e2e_wait_window() {
     return 1
 }
 
-# Waits until the game's own window (640 x 480 or larger, class "pikabo") is mapped; prints
-# its id. SDL names it in UTF-8 only, which xdotool's name search does not read.
+# Waits until the game's own window (640 x 480 or larger, its class the program's id) is
+# mapped; prints its id. SDL names it in UTF-8 only, which xdotool's name search does not
+# read.
 e2e_wait_game_window() {
     local i id size
     for i in $(seq 200); do
@@ -68,8 +74,8 @@ e2e_close_game() {
     id=$(e2e_wait_game_window) && "$E2E_TOOLS/e2e_close_window" "$id"
 }
 
-# A press held long enough for the polled button to be seen by at least one frame; a game
-# that acts on the release takes it as one click.
+# A press held for a quarter of a second, as a child clicks; a game that acts on the release
+# takes it as one click. (Taps quicker than a frame are tried in desktop.sh.)
 e2e_press_at() {
     xdotool mousemove "$1" "$2"
     sleep 0.2
@@ -79,7 +85,7 @@ e2e_press_at() {
     sleep 0.3
 }
 
-# Input is polled: a key pressed and released between two frames would never be seen.
+# A key held for a quarter of a second. (A quick key is tried in desktop.sh.)
 e2e_hold_key() {
     xdotool keydown "$1"
     sleep 0.25
@@ -114,6 +120,21 @@ e2e_quit_from_menu() {
     esac
 }
 
+# Fails the test naming the part ($PART) that failed, with the game's log.
+e2e_fail_part() {
+    echo "$E2E_NAME ($PART): $*" >&2
+    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && sed 's/^/  log: /' "$ARTIFACTS/$E2E_NAME.log" >&2
+    exit 1
+}
+
+# Share in percent of a W x H screen that differs clearly between screenshots $1 and $2.
+e2e_percent_different() {
+    local n
+    n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/$1.png" "$ARTIFACTS/$2.png" null: 2>&1 || true)
+    # Large counts come in exponent notation.
+    awk -v n="${n%% *}" -v w="$3" -v h="$4" 'BEGIN { printf "%d\n", n * 100 / (w * h) }'
+}
+
 # What the driver page's download opens for a game whose executable lies in folder $1: the
 # download page on the build's publisher site (E2E_PUBLISHER_SITE), or, with none, the help
 # page on getting a driver beside the game.
@@ -130,19 +151,27 @@ e2e_screenshot() {
     import -window root "$ARTIFACTS/$1.png"
 }
 
-# Runs the game in the background (extra "NAME=value" arguments go to its environment);
-# its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to GAME_PID.
+# Runs the game in the background (extra "NAME=value" arguments go to its environment, the
+# others to its command line); its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to
+# GAME_PID.
 E2E_NAME=$(basename "$0" .sh)
 export NO_AT_BRIDGE=1
 # The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
 unset SDL_VIDEODRIVER
 e2e_launch() {
-    env "$@" "$GAME" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
+    local settings=() arguments=() a
+    for a in "$@"; do
+        case "$a" in
+        [A-Za-z_]*=*) settings+=("$a") ;;
+        *) arguments+=("$a") ;;
+        esac
+    done
+    env "${settings[@]}" "$GAME" "${arguments[@]}" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
 }
 
-# A press held long enough for a game that polls the button once per frame.
+# A press held for a while (0.2 s unless $3 says otherwise) at a screen position.
 e2e_click() {
     xdotool mousemove --sync "$1" "$2"
     xdotool mousedown 1

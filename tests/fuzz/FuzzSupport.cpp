@@ -71,7 +71,7 @@ std::string WriteFuzzInput(const char* name, const uint8_t* bytes, size_t size) 
 
 KSoundMixer& FuzzSoundMixer() {
     if (g_soundDevice == nullptr) {
-        g_soundDevice = KSoundDevice::CreateOnMixer(Mixer());
+        g_soundDevice = KSoundDevice::OpenOnMixer(Mixer());
     }
     return *Mixer();
 }

@@ -7,12 +7,12 @@
 
 class KAudioTrackProbe {
   public:
-    static KSoundBuffer* Buffer(KAudioTrack& t) { return t.buffer; }
-    static const KWaveFormat* Format(KAudioTrack& t) { return t.format; }
-    static const uint8_t* Data(KAudioTrack& t) { return t.data; }
-    static uint32_t DataSize(KAudioTrack& t) { return t.dataSize; }
-    static const uint8_t* OwnedBytes(KAudioTrack& t) { return t.ownedBytes; }
+    static KSoundBuffer* Buffer(KAudioTrack& t) { return t.buffer.get(); }
+    static bool HoldsFile(KAudioTrack& t) { return t.fileBytes != nullptr; }
     static uint32_t FileSize(KAudioTrack& t) { return t.fileSize; }
+    static int32_t FindWaveChunks(const uint8_t* bytes, size_t size, KWaveChunks& found) {
+        return KAudioTrack::FindWaveChunks(bytes, static_cast<int32_t>(size), found);
+    }
     static uint32_t ReadPos(KAudioTrack& t) { return t.readPos; }
     static bool EndReached(KAudioTrack& t) { return t.endReached; }
 

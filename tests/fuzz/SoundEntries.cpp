@@ -5,6 +5,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/FuzzTrackProbe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,19 +17,22 @@ constexpr uint32_t kMixFrames = 1024;
 // that an input claiming hours of music stays quick.
 constexpr int kRefills = 24;
 
-// A loaded sample: its bytes lie inside what the track owns, the buffer holds them, and it
-// plays, is lost and restored, and plays again.
-void PlaySample(KAudioTrack& track, const uint8_t* owned, size_t ownedSize) {
-    const uint8_t* data = KAudioTrackProbe::Data(track);
-    const uint32_t dataSize = KAudioTrackProbe::DataSize(track);
-    FuzzCheck(data != nullptr && dataSize > 0, "a loaded sample has no data");
-    if (owned != nullptr) {
-        FuzzCheck(data >= owned && size_t(data - owned) + dataSize <= ownedSize,
-                  "a sample's data runs past the file's bytes");
-    }
+// The buffer's bytes, read back through a lock of the whole buffer.
+std::vector<uint8_t> HeldBytes(KSoundBuffer& buffer) {
+    void* region = nullptr;
+    uint32_t size = 0;
+    FuzzCheck(buffer.Lock(0, 0, kLockEntireBuffer, &region, &size), "a sample's buffer is locked");
+    std::vector<uint8_t> bytes(static_cast<uint8_t*>(region), static_cast<uint8_t*>(region) + size);
+    buffer.Unlock(region, size);
+    return bytes;
+}
+
+// A loaded sample: the buffer holds it alone (the file is not kept), and it plays, is lost
+// and restored, and plays again.
+void PlaySample(KAudioTrack& track) {
     KSoundBuffer* buffer = KAudioTrackProbe::Buffer(track);
-    FuzzCheck(buffer != nullptr && buffer->Bytes() == dataSize,
-              "a sample's buffer does not hold its data");
+    FuzzCheck(buffer != nullptr && buffer->Bytes() > 0, "a loaded sample has no buffer");
+    FuzzCheck(!KAudioTrackProbe::HoldsFile(track), "a loaded sample keeps its file");
     track.Play();
     MixFuzzFrames(kMixFrames);
     buffer->Lose();
@@ -115,7 +119,15 @@ void FuzzWavInput(const uint8_t* bytes, size_t size) {
     FuzzSoundMixer();
     KAudioTrack track;
     if (track.LoadSample(path.c_str(), 100, size % 2 == 1)) {
-        PlaySample(track, KAudioTrackProbe::OwnedBytes(track), KAudioTrackProbe::FileSize(track));
+        // Exactly the data chunk the scan finds in the file, no byte from beyond its end.
+        KWaveChunks chunks;
+        FuzzCheck(KAudioTrackProbe::FindWaveChunks(bytes, size, chunks) > 0,
+                  "a sample loaded from a file without data");
+        const std::vector<uint8_t> held = HeldBytes(*KAudioTrackProbe::Buffer(track));
+        FuzzCheck(held.size() == chunks.dataSize &&
+                      std::equal(held.begin(), held.end(), chunks.data),
+                  "a sample's buffer does not hold its data chunk");
+        PlaySample(track);
     }
 }
 
@@ -127,9 +139,7 @@ void FuzzOggSampleInput(const uint8_t* bytes, size_t size) {
     FuzzSoundMixer();
     KAudioTrack track;
     if (track.LoadSample(path.c_str(), 100, false)) {
-        FuzzCheck(KAudioTrackProbe::Data(track) == KAudioTrackProbe::OwnedBytes(track),
-                  "a decoded sample's data is not the block it owns");
-        PlaySample(track, nullptr, 0);
+        PlaySample(track);
     }
 }
 

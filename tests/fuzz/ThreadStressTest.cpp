@@ -41,19 +41,21 @@ class StreamThreadStressTest : public ::testing::Test {
         ASSERT_FALSE(music.empty() || shortMusic.empty() || click.empty());
         // A sanitizer starts a helper thread with the first thread created, and the first
         // device may leave the audio system's own threads behind: have them all running
-        // before any thread is counted.
+        // before any thread is counted. The count is taken without a device.
         std::thread([] {}).join();
+        CloseSoundOutput();
         {
             KAudioTrack warmUp;
             warmUp.LoadStream(music.c_str());
             warmUp.PlayStream(true);
         }
+        CloseSoundOutput();
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         baseline = CountThreads();
     }
     void TearDown() override {
-        std::atomic_ref<int32_t>(g_musicVolume).store(100);
-        EXPECT_EQ(g_soundDevice, nullptr);
+        g_musicVolume = 100;
+        CloseSoundOutput();
     }
 
     // Lets the music play until its feeding thread has decoded into the ring.
@@ -78,8 +80,9 @@ class StreamThreadStressTest : public ::testing::Test {
 
 TEST_F(StreamThreadStressTest, StartStopAndReloadOfPlayingMusic) {
     std::unique_ptr<KAudioTrack> track;
-    // The scene's own sounds keep the device between music changes; at a change of scene
-    // they go too, and the device is closed and opened again.
+    // The scene's own sounds come and go with the scenes; the device stays open across them,
+    // and is closed now and then as at the program's end, to be opened again by the next
+    // track.
     std::unique_ptr<KAudioTrack> sounds;
     for (int i = 0; i < kCycles; ++i) {
         SCOPED_TRACE(i);
@@ -88,6 +91,7 @@ TEST_F(StreamThreadStressTest, StartStopAndReloadOfPlayingMusic) {
             track.reset();
             if (i % kSceneChangeEvery == 0) {
                 sounds.reset();
+                CloseSoundOutput();
                 ASSERT_EQ(SettledThreadCount(baseline), baseline) << "a thread outlived its track";
                 sounds = std::make_unique<KAudioTrack>();
                 ASSERT_NE(g_soundDevice, nullptr) << "no dummy audio device";
@@ -116,7 +120,7 @@ TEST_F(StreamThreadStressTest, StartStopAndReloadOfPlayingMusic) {
             break;
         case 4: // volume changes from this side, read by the feeding thread
             track->SetVolume(i % 101);
-            std::atomic_ref<int32_t>(g_musicVolume).store(i % 8 == 0 ? 50 : 100);
+            g_musicVolume = i % 8 == 0 ? 50 : 100;
             track->IsPlaying();
             break;
         default: { // a sound of the scene comes and goes beside the music
@@ -137,8 +141,10 @@ TEST_F(StreamThreadStressTest, StartStopAndReloadOfPlayingMusic) {
     }
     track.reset();
     sounds.reset();
-    EXPECT_EQ(SettledThreadCount(baseline), baseline)
-        << "every feeding thread and the device thread ended";
+    EXPECT_EQ(SettledThreadCount(baseline + 1), baseline + 1)
+        << "every feeding thread ended; the device plays on";
+    CloseSoundOutput();
+    EXPECT_EQ(SettledThreadCount(baseline), baseline) << "the device thread ended";
 }
 
 } // namespace

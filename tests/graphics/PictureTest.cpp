@@ -85,6 +85,95 @@ INSTANTIATE_TEST_SUITE_P(Depths, TgaLoad,
                          ::testing::Values(TgaCase{24, false}, TgaCase{24, true},
                                            TgaCase{32, false}, TgaCase{32, true}));
 
+// An image ID (as image editors write) lies between the header and the pixels, which start
+// after it; a file without one reads from byte 18 as before.
+TEST_F(GraphicsTest, ImageIdIsSkipped) {
+    auto colour = [](int x, int y) {
+        return KRgba{uint8_t(40 * x + 1), uint8_t(30 * y + 2), uint8_t(x * y + 3), uint8_t(200)};
+    };
+    const struct {
+        int idLength, bitsPerPixel;
+        bool prefix;
+    } cases[] = {{0, 24, false}, {50, 24, false}, {50, 32, true}, {255, 32, false}, {1, 24, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ID of " << c.idLength << " bytes, " << c.bitsPerPixel
+                                        << " bits" << (c.prefix ? ", prefix" : ""));
+        KBytes file = MakeTga(5, 3, c.bitsPerPixel, colour, c.prefix);
+        const size_t header = c.prefix ? 4 : 0;
+        file[header] = uint8_t(c.idLength);
+        // An ID that would pass for pixels if it were read as such.
+        file.insert(file.begin() + header + 18, size_t(c.idLength), uint8_t(0x5A));
+        KGraphic picture;
+        ASSERT_TRUE(Load(picture, "id.tga", file, true));
+        EXPECT_TRUE(RecordedPairs().empty());
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                KRgba expected = colour(x, y);
+                expected.a = c.bitsPerPixel == 32 ? expected.a : 255;
+                ASSERT_EQ(Texel(picture, x, y), expected) << x << "," << y;
+            }
+        }
+    }
+}
+
+// The reader is chosen by the file's own name: ".tga" in a folder's name does not make a
+// JPEG a TGA file.
+TEST_F(GraphicsTest, ReaderIsChosenByTheFilesOwnName) {
+    const KBytes jpeg = MakeJpeg(8, 8, Flat);
+    const KBytes tga = MakeTga(8, 8, 24, Flat);
+    const struct {
+        const char* name;
+        const KBytes& bytes;
+    } cases[] = {{"games.tga/page1.jpg", jpeg},
+                 {"opt/x.tga.d/page1.jpg", jpeg},
+                 {"pics.jpg/arrow.tga", tga},
+                 {"arrow.tga.bak", tga}};
+    for (const auto& c : cases) {
+        KGraphic picture;
+        EXPECT_TRUE(Load(picture, c.name, c.bytes)) << c.name;
+        EXPECT_EQ(picture.GetWidth(), 8) << c.name;
+    }
+    EXPECT_TRUE(RecordedPairs().empty());
+}
+
+// The texture of a picture that does not keep its pixels is written strip by strip; it holds
+// exactly the texels a whole conversion gives, padding included.
+TEST_F(GraphicsTest, StripsGiveTheSameTextureAsAWholeConversion) {
+    auto noise = [](int x, int y) {
+        return KRgba{uint8_t(x * 7 + y * 3), uint8_t(x ^ y), uint8_t(y * 5), uint8_t(x + y)};
+    };
+    const struct {
+        const char* name;
+        KBytes bytes;
+        bool rectangle;
+    } cases[] = {{"small.tga", MakeTga(3, 2, 24, noise), false},
+                 {"page.tga", MakeTga(640, 480, 32, noise, true), false},
+                 {"wide.tga", MakeTga(1030, 3, 24, noise), false},
+                 {"tall.tga", MakeTga(2, 300, 32, noise), false},
+                 {"odd.tga", MakeTga(300, 500, 32, noise), true},
+                 {"page.jpg", MakeJpeg(100, 60, noise), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KGameWindow::SetTextureRectangle(c.rectangle);
+        const GLenum target = c.rectangle ? 0x84F5 : GL_TEXTURE_2D;
+        KGraphic whole;
+        const bool wholeLoaded = Load(whole, c.name, c.bytes, true);
+        KGraphic strips;
+        const bool stripsLoaded = Load(strips, c.name, c.bytes, false);
+        KGameWindow::SetTextureRectangle(false);
+        ASSERT_TRUE(wholeLoaded && stripsLoaded);
+        ASSERT_EQ(strips.GetTextureWidth(), whole.GetTextureWidth());
+        ASSERT_EQ(strips.GetTextureHeight(), whole.GetTextureHeight());
+        const size_t bytes = size_t(whole.GetTextureWidth()) * size_t(whole.GetTextureHeight()) * 4;
+        std::vector<uint8_t> uploaded(bytes, 0xEE);
+        glBindTexture(target, strips.GetTextureName());
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(target, 0, GL_RGBA, GL_UNSIGNED_BYTE, uploaded.data());
+        ASSERT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        EXPECT_TRUE(std::equal(uploaded.begin(), uploaded.end(), whole.GetPixels()));
+    }
+}
+
 TEST_F(GraphicsTest, TextureIsTheSmallestSquarePowerOfTwoFromFour) {
     const struct {
         int width, height, side;
@@ -176,6 +265,26 @@ KBytes TgaWiderThanAnyTexture() {
 KBytes Tga24Bits() {
     return MakeTga(4, 4, 24, Flat);
 }
+// A valid JPEG whose frame header claims 5000 x 5000 pixels.
+KBytes JpegHugeClaim() {
+    KBytes file = MakeJpeg(16, 16, Flat);
+    for (size_t i = 0; i + 8 < file.size(); ++i) {
+        if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+            file[i + 5] = 5000 >> 8;
+            file[i + 6] = 5000 & 0xFF;
+            file[i + 7] = 5000 >> 8;
+            file[i + 8] = 5000 & 0xFF;
+            break;
+        }
+    }
+    return file;
+}
+// An image ID claimed longer than the whole file.
+KBytes TgaIdPastTheEnd() {
+    KBytes file = MakeTga(1, 1, 24, Flat);
+    file[0] = 200;
+    return file;
+}
 KBytes JpegTruncated() {
     KBytes file = MakeJpeg(64, 64, [](int x, int y) {
         return KRgba{uint8_t(x * 37 + y * 11), uint8_t(x * y), uint8_t(y * 53), 255};
@@ -189,6 +298,10 @@ constexpr const char* kNoPicture = "file not found or out of memory";
 TEST_P(Refusal, ReportsAndLeavesThePictureEmpty) {
     const RefusalCase& c = GetParam();
     const std::string path = c.bytes ? scratch.Write(c.name, c.bytes()) : scratch.PathOf(c.name);
+    // A picture that loaded beside it, whose texture the failed one must leave alone.
+    KGraphic sibling;
+    ASSERT_TRUE(Load(sibling, "sibling.tga", MakeTga(4, 4, 24, Flat)));
+    InstallRecorders();
     KGraphic picture;
     EXPECT_FALSE(picture.LoadPicture(path.c_str(), true, true, true));
     KMessages expected;
@@ -200,7 +313,12 @@ TEST_P(Refusal, ReportsAndLeavesThePictureEmpty) {
     EXPECT_EQ(picture.GetWidth(), 0);
     EXPECT_EQ(picture.GetHeight(), 0);
     EXPECT_EQ(picture.GetPixels(), nullptr);
+    EXPECT_EQ(picture.GetTextureName(), 0u) << "no texture is held";
+    // Freeing what failed to load touches nothing, here or in the driver.
     picture.FreePicture();
+    EXPECT_EQ(picture.GetWidth(), 0);
+    EXPECT_TRUE(glIsTexture(sibling.GetTextureName()));
+    EXPECT_EQ(RecordedPairs(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -234,6 +352,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"File is corrupted", "$"}, {"$", kNoPicture}}},
         RefusalCase{"JpegMissing", "a.jpg", nullptr, {{"file not found", "$"}, {"$", kNoPicture}}},
         RefusalCase{"JpegEmpty", "a.jpg", Empty, {{"file is corrupt", "$"}, {"$", kNoPicture}}},
+        RefusalCase{"TgaIdPastTheEnd",
+                    "a.tga",
+                    TgaIdPastTheEnd,
+                    {{"Out of data to read", "$"}, {"$", kNoPicture}}},
+        RefusalCase{"JpegHugeClaim",
+                    "a.jpg",
+                    JpegHugeClaim,
+                    {{"out of memory (tmpBitmapBits)", "$"}, {"$", kNoPicture}}},
+        RefusalCase{"TgaNameInAFolderOnly",
+                    "pictures.tga/a.jpg",
+                    Tga24Bits,
+                    {{"File is corrupted", "$"}, {"$", kNoPicture}}},
         RefusalCase{"JpegTruncated",
                     "a.jpg",
                     JpegTruncated,

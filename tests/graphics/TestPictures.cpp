@@ -74,6 +74,7 @@ KScratchFolder::~KScratchFolder() {
 
 std::string KScratchFolder::Write(const std::string& name, const KBytes& bytes) const {
     const std::string path = PathOf(name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;

@@ -79,12 +79,12 @@ TEST_F(FrameHold, ZeroMinimumTurnsTheHoldOff) {
 }
 
 TEST(PreciseTime, FallsBackToNothingAndCountsMilliseconds) {
-    // The real clocks: milliseconds that never go backwards over a short run.
-    const uint32_t first = GetPreciseTime();
+    // The real clocks: microseconds and milliseconds that never go backwards over a short run.
+    const uint64_t first = GetPreciseMicroseconds();
     SleepMilliseconds(3);
-    const uint32_t second = GetPreciseTime();
-    EXPECT_GE(second - first, 3u);
-    EXPECT_LT(second - first, 1000u);
+    const uint64_t second = GetPreciseMicroseconds();
+    EXPECT_GE(second - first, 3000u);
+    EXPECT_LT(second - first, 1000000u);
     const uint32_t ticks = GetTicks();
     SleepMilliseconds(2);
     EXPECT_GE(GetTicks() - ticks, 2u);
@@ -92,7 +92,11 @@ TEST(PreciseTime, FallsBackToNothingAndCountsMilliseconds) {
 
 class QuitFlag : public ::testing::Test {
   protected:
-    void SetUp() override { ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0); }
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+        // Counted messages only: none left by whatever ran before.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
     void TearDown() override {
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_EVENTS);

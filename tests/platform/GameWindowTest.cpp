@@ -4,11 +4,20 @@
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/WindowState.h"
+#include "tests/support/RefusingWindowMaker.h"
 #include "tests/support/TestSupport.h"
+
+#include "BuildInfo.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,11 +76,20 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     EXPECT_EQ(viewport[1], height - fit.y - fit.height);
     EXPECT_EQ(viewport[2], fit.width);
     EXPECT_EQ(viewport[3], fit.height);
-    // Input is polled, so input events are never queued.
-    for (Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN,
-                        SDL_KEYUP, SDL_TEXTINPUT}) {
+    // Input is polled, so input events are never queued; a press still reaches the input
+    // layer, which holds it for the next frame.
+    for (Uint32 type : {SDL_MOUSEMOTION, SDL_TEXTINPUT}) {
         EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_IGNORE) << type;
     }
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        SDL_PushEvent(&event);
+    }
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT), 0);
+    EXPECT_TRUE(IsMouseButtonDown()) << "the press pushed above, released before any frame";
     // The application clears the flag; the window only reports what the driver lists.
     KGameWindow::SetTextureRectangle(true);
     EXPECT_TRUE(KGameWindow::HasTextureRectangle());
@@ -90,6 +108,193 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     glClear(GL_COLOR_BUFFER_BIT);
     KGameWindow::FlipFrame(true);
     EXPECT_TRUE(KGameWindow::IsQuitRequested());
+}
+
+// Window creation with its window maker replaced, so each failure can be tried headless.
+class WindowCreation : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        InstallRecorders();
+        g_windowRefusals = {};
+        SetWindowCreator(RefusingWindowMaker);
+    }
+    void TearDown() override {
+        SetWindowCreator(nullptr);
+        g_windowRefusals = {};
+        // The windows' own notices (shown, hidden, focus) are nobody's business afterwards.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+};
+
+TEST_F(WindowCreation, AcceleratedFormatFirstThenAnyThenTheTwoMessages) {
+    struct Case {
+        const char* name;
+        int refusals;
+        bool created;
+        bool accelerated; // before the renderer's own name is looked at
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"accelerated format", 0, true, true, {}},
+        {"only a plain format", 1, true, false, {}},
+        {"no format at all",
+         2,
+         false,
+         false,
+         {"Could not initialize openGL / Please install your video drivers",
+          "Could not select fixel format / OpenGl error : video drivers probably missing."}},
+        {"no window at all", 3, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InstallRecorders();
+        g_windowRefusals = {};
+        g_windowRefusals.count = c.refusals;
+        bool created = false;
+        {
+            KGameWindow window;
+            created = window.CreateGameWindow(640, 480, 16, false, "Pikabo");
+            if (created) {
+                const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+                const auto* vendor = reinterpret_cast<const char*>(glGetString(GL_VENDOR));
+                EXPECT_EQ(KGameWindow::IsHardwareAccelerated(),
+                          c.accelerated && !IsSoftwareRenderer(vendor, renderer));
+            }
+        }
+        EXPECT_EQ(created, c.created);
+        std::vector<std::string> messages;
+        for (const KRecordedMessage& m : RecordedMessages()) {
+            messages.push_back(m.title + " / " + m.text);
+        }
+        EXPECT_EQ(messages, c.messages);
+        // The OpenGL window is asked for twice at most; the last try is a plain window.
+        ASSERT_FALSE(g_windowRefusals.requests.empty());
+        EXPECT_NE(g_windowRefusals.requests.front() & SDL_WINDOW_OPENGL, 0u);
+        if (c.refusals >= 2) {
+            EXPECT_EQ(g_windowRefusals.requests.size(), 3u);
+            EXPECT_EQ(g_windowRefusals.requests.back() & SDL_WINDOW_OPENGL, 0u);
+        }
+        EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr) << "left behind";
+    }
+}
+
+TEST_F(WindowCreation, FullScreenKeepsTheDesktopWindowedIsAResizableFrameSize) {
+    SDL_Rect desktop{};
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0);
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &desktop), 0);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    struct Case {
+        bool windowed;
+        int width;
+        int height;
+        uint32_t present;
+        uint32_t absent;
+    };
+    const Case cases[] = {
+        // Never the mode-changing full screen: the desktop's own size, scaled frame.
+        {false, desktop.w, desktop.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS,
+         SDL_WINDOW_RESIZABLE},
+        {true, 640, 480, SDL_WINDOW_RESIZABLE, SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowed ? "windowed" : "full screen");
+        KGameWindow window;
+        ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, c.windowed, "Pikabo"));
+        auto* sdlWindow = static_cast<SDL_Window*>(KGameWindow::GetWindowHandle());
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(sdlWindow, &width, &height);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+        const Uint32 flags = SDL_GetWindowFlags(sdlWindow);
+        EXPECT_EQ(flags & c.present, c.present);
+        EXPECT_EQ(flags & c.absent, 0u);
+        EXPECT_EQ(flags & SDL_WINDOW_HIDDEN, 0u);
+        EXPECT_TRUE(RecordedMessages().empty());
+    }
+}
+
+TEST(GameWindow, TheProgramIsNamedForTheDesktop) {
+    KGameWindow window;
+    ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, false, "Pikabo"));
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_APP_NAME), "Pikabo");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_SCREENSAVER_INHIBIT_ACTIVITY_NAME), "Pikabo");
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_X11_WMCLASS"), PIKABO_APP_ID);
+    EXPECT_STREQ(SDL_getenv("SDL_VIDEO_WAYLAND_WMCLASS"), PIKABO_APP_ID);
+    // In front: the screensaver is held off.
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+}
+
+// The game in the background: nothing runs until it is in front again, but a close request
+// or the end of the session ends the wait, and meanwhile the screensaver may start.
+class BackgroundWait : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, false, "Pikabo"));
+        g_windowState.alwaysInFront = false;
+        g_windowState.frontUntilTold = false;
+        ASSERT_EQ(SDL_GetWindowFlags(g_windowState.window) & SDL_WINDOW_INPUT_FOCUS, 0u)
+            << "the offscreen driver gives no focus";
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    void TearDown() override {
+        // A quit request leaves its message queued; the next test must not receive it.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        g_windowState.alwaysInFront = true;
+    }
+    KGameWindow window;
+};
+
+TEST_F(BackgroundWait, EndsOnACloseRequestOrTheSessionsEnd) {
+    for (Uint32 type : {Uint32(SDL_WINDOWEVENT), Uint32(SDL_QUIT)}) {
+        SCOPED_TRACE(type == SDL_QUIT ? "end of session" : "close request");
+        g_windowState.quitRequested = false;
+        std::atomic<bool> returned{false};
+        bool screenSaverAllowed = false;
+        bool endedByTheRequest = false;
+        std::thread other([&] {
+            // Once the flip waits, the screensaver is allowed; then the request comes.
+            const auto start = std::chrono::steady_clock::now();
+            while (!SDL_IsScreenSaverEnabled() &&
+                   std::chrono::steady_clock::now() - start < std::chrono::seconds(20)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            screenSaverAllowed = SDL_IsScreenSaverEnabled();
+            SDL_Event event{};
+            event.type = type;
+            event.window.event = SDL_WINDOWEVENT_CLOSE;
+            event.window.windowID = SDL_GetWindowID(g_windowState.window);
+            SDL_PushEvent(&event);
+            const auto pushed = std::chrono::steady_clock::now();
+            while (!returned &&
+                   std::chrono::steady_clock::now() - pushed < std::chrono::seconds(10)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            endedByTheRequest = returned;
+            if (!returned) {
+                // Still waiting: let the test go on (and fail) instead of hanging.
+                g_windowState.alwaysInFront = true;
+                SDL_Event wake{};
+                wake.type = SDL_USEREVENT;
+                SDL_PushEvent(&wake);
+            }
+        });
+        KGameWindow::FlipFrame(true);
+        returned = true;
+        other.join();
+        g_windowState.alwaysInFront = false;
+        EXPECT_TRUE(screenSaverAllowed);
+        EXPECT_TRUE(endedByTheRequest);
+        EXPECT_TRUE(KGameWindow::IsQuitRequested());
+        EXPECT_FALSE(SDL_IsScreenSaverEnabled()) << "held off again after the wait";
+    }
+}
+
+TEST_F(BackgroundWait, NoWaitOnceTheQuitIsRequested) {
+    KGameWindow::RequestQuit();
+    KGameWindow::FlipFrame(true);
+    EXPECT_TRUE(KGameWindow::IsQuitRequested());
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
 }
 
 TEST(MessageBoxes, RecordedWithTheirTitleAndEchoedToStandardError) {

@@ -1,11 +1,14 @@
 #include "platform/Input.h"
 #include "platform/FrameFit.h"
+#include "platform/InputEvents.h"
 #include "platform/KeyMap.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,121 @@ TEST_F(ScriptedInput, ReplacesTheDevicesAndTwinsAnswerAlike) {
     snapshot.keys[kKeyEscape] = true;
     EXPECT_FALSE(IsKeyDown(5));
     EXPECT_TRUE(IsKeyDown(kKeyEscape));
+}
+
+// What the window system reports between two frames, as one letter each: 'D' and 'U' the
+// left button down and up, 'R' the right button down, 'E' and 'e' Escape down and up, 'r'
+// Escape repeated by the keyboard, '|' the start of a new frame.
+void Feed(const std::string& script) {
+    for (char c : script) {
+        SDL_Event event{};
+        switch (c) {
+        case 'D':
+        case 'U':
+        case 'R':
+            event.type = c == 'U' ? SDL_MOUSEBUTTONUP : SDL_MOUSEBUTTONDOWN;
+            event.button.button = c == 'R' ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+            NoteInputEvent(event);
+            break;
+        case 'E':
+        case 'e':
+        case 'r':
+            event.type = c == 'e' ? SDL_KEYUP : SDL_KEYDOWN;
+            event.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+            event.key.repeat = c == 'r' ? 1 : 0;
+            NoteInputEvent(event);
+            break;
+        case '|':
+            BeginInputFrame();
+            break;
+        }
+    }
+}
+
+// The live devices are all up here (no video system runs), so whatever reads as down comes
+// from the events alone.
+class PressLatch : public ::testing::Test {
+  protected:
+    void SetUp() override { InitInput(nullptr); }
+    void TearDown() override { InitInput(nullptr); }
+};
+
+// Each case feeds what arrives in turn; after each part the button and Escape are read, as
+// the scene of the frame that part ends with would read them.
+TEST_F(PressLatch, TapsBetweenFramesReadAsDownForOneFrame) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> parts;
+        std::string button; // per part: 'x' down, '.' up
+        std::string escape;
+    };
+    const Case cases[] = {
+        {"tap inside one frame", {"DU|", "|", "|"}, "x..", "..."},
+        {"seen at once by a wait for a click", {"DU", "|", "|"}, "xx.", "..."},
+        {"two taps in one frame count as one", {"DUDU|", "|"}, "x.", ".."},
+        {"taps in following frames", {"DU|", "DU|", "|"}, "xx.", "..."},
+        {"the right button is never read", {"RU|", "|"}, "..", ".."},
+        {"quick Escape", {"Ee|", "|"}, "..", "x."},
+        {"a key's repeats are no new press", {"r|", "|"}, "..", ".."},
+        {"nothing", {"|", "|"}, "..", ".."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitInput(nullptr);
+        std::string button;
+        std::string escape;
+        for (const std::string& part : c.parts) {
+            Feed(part);
+            button += IsMouseButtonDown() ? 'x' : '.';
+            escape += IsKeyDown(kKeyEscape) ? 'x' : '.';
+        }
+        EXPECT_EQ(button, c.button);
+        EXPECT_EQ(escape, c.escape);
+    }
+}
+
+TEST_F(PressLatch, PressThatChangedTheSceneIsHeldBackUntilReleased) {
+    KInputSnapshot snapshot;
+    SetScriptedInput(&snapshot);
+    snapshot.buttonDown = true;
+    IgnorePressUntilReleased();
+    EXPECT_FALSE(IsMouseButtonDown()) << "the held press";
+    EXPECT_FALSE(IsMouseButtonDown()) << "read twice in a frame";
+    snapshot.buttonDown = false;
+    EXPECT_FALSE(IsMouseButtonDown());
+    snapshot.buttonDown = true;
+    EXPECT_TRUE(IsMouseButtonDown()) << "a new press after the release";
+    // A button already up when the scene changes is not held back.
+    snapshot.buttonDown = false;
+    IgnorePressUntilReleased();
+    snapshot.buttonDown = true;
+    EXPECT_TRUE(IsMouseButtonDown());
+    SetScriptedInput(nullptr);
+}
+
+TEST_F(PressLatch, TapThatChangedTheSceneDoesNotReachTheNextOne) {
+    struct Case {
+        const char* name;
+        const char* before; // events up to the scene change
+        const char* after;  // events after it, up to the first frame of the new scene
+        bool down;
+    };
+    const Case cases[] = {
+        {"tap seen by the old scene", "DU|", "", false},
+        {"its release comes later", "D|", "U", false},
+        {"released and pressed again", "D|", "UD", true},
+        {"a new tap", "DU|", "DU", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        InitInput(nullptr);
+        Feed(c.before);
+        ASSERT_TRUE(IsMouseButtonDown());
+        IgnorePressUntilReleased();
+        Feed(c.after);
+        Feed("|");
+        EXPECT_EQ(IsMouseButtonDown(), c.down);
+    }
 }
 
 TEST(FrameFitting, ScalesCentresAndMapsBack) {

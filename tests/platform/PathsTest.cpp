@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <unistd.h>
@@ -36,11 +37,35 @@ TEST_F(DataPath, SeparatorsAndOneLeadingSeparator) {
     }
 }
 
-TEST_F(DataPath, LongPathIsCutTo259Characters) {
-    const std::string relative(400, 'a');
+// Linux allows paths of PATH_MAX characters, far beyond the 260 of old.
+TEST_F(DataPath, LongFoldersAndPathsUpToTheSystemsLimit) {
+    const std::string folder = "/opt/" + std::string(300, 'f');
+    std::strcpy(g_exeFolder, folder.c_str());
+    EXPECT_EQ(std::string(MakeDataPath("data\\audio\\ingame03.ogg")),
+              folder + "/data/audio/ingame03.ogg");
+    // Beyond the limit the path is cut short, keeping its terminator.
+    const std::string relative(PATH_MAX, 'a');
     const std::string result = MakeDataPath(relative.c_str());
-    ASSERT_EQ(result.size(), 259u);
-    EXPECT_EQ(result, ("/opt/pikabo/" + relative).substr(0, 259));
+    ASSERT_EQ(result.size(), size_t(PATH_MAX - 1));
+    EXPECT_EQ(result, (folder + "/" + relative).substr(0, PATH_MAX - 1));
+}
+
+// Only the relative path's separators change: a '\\' in the folder's own name is a character
+// of that name on Linux.
+TEST_F(DataPath, FolderNameIsTakenAsItIs) {
+    const struct {
+        const char* folder;
+        const char* relative;
+        const char* expected;
+    } cases[] = {
+        {"/home/ann/Pika\\bo", "data\\gfx\\arrow.tga", "/home/ann/Pika\\bo/data/gfx/arrow.tga"},
+        {"/opt/games.tga", "data/page1.jpg", "/opt/games.tga/data/page1.jpg"},
+        {"/a\\b\\", "\\data\\x", "/a\\b\\/data/x"},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(g_exeFolder, c.folder);
+        EXPECT_STREQ(MakeDataPath(c.relative), c.expected) << c.folder;
+    }
 }
 
 TEST_F(DataPath, NextCallOverwritesTheResult) {

@@ -1,6 +1,7 @@
 // Sound figures, run by hand: the music game's sample loading against a plain decode of the
 // same files, the refill time of a ring half against its 93 ms deadline while the main
 // thread is busy, and the mixer's processor time per second of audio.
+#include "audio/OggDecoder.h"
 #include "platform/Paths.h"
 #include "tests/audio/AudioTestSupport.h"
 
@@ -9,7 +10,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <dirent.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,6 +151,53 @@ void BenchRefill(unsigned busy) {
                 busy, times.size(), times[times.size() / 2], times.back());
 }
 
+std::vector<long> ThreadIds() {
+    std::vector<long> ids;
+    if (DIR* dir = opendir("/proc/self/task")) {
+        while (dirent* entry = readdir(dir)) {
+            if (entry->d_name[0] != '.') {
+                ids.push_back(std::atol(entry->d_name));
+            }
+        }
+        closedir(dir);
+    }
+    return ids;
+}
+
+// What the scheduler did with one thread: its nice value, and its total wait on the run
+// queue (from being woken to running) over the number of times it ran.
+struct KSchedule {
+    int nice = 0;
+    double waitMs = 0;
+    long runs = 0;
+};
+
+KSchedule ReadSchedule(long tid) {
+    KSchedule s;
+    std::string task = "/proc/self/task/" + std::to_string(tid);
+    if (FILE* f = std::fopen((task + "/schedstat").c_str(), "r")) {
+        unsigned long long cpu = 0, wait = 0, runs = 0;
+        if (std::fscanf(f, "%llu %llu %llu", &cpu, &wait, &runs) == 3) {
+            s.waitMs = wait / 1e6;
+            s.runs = static_cast<long>(runs);
+        }
+        std::fclose(f);
+    }
+    if (FILE* f = std::fopen((task + "/stat").c_str(), "r")) {
+        char line[1024] = {};
+        if (std::fgets(line, sizeof line, f) != nullptr) {
+            // The fields after the name (in parentheses): the nice value is the 17th of them.
+            const char* p = std::strrchr(line, ')');
+            for (int field = 0; p != nullptr && field < 17; ++field) {
+                p = std::strchr(p + 1, ' ');
+            }
+            s.nice = p != nullptr ? std::atoi(p + 1) : 0;
+        }
+        std::fclose(f);
+    }
+    return s;
+}
+
 // The feeding thread for real, the mixer run at the device's pace by a thread of its own,
 // and a busy main thread: how late is the refill behind the notification, at worst?
 void BenchLiveStream(unsigned busy) {
@@ -157,8 +207,15 @@ void BenchLiveStream(unsigned busy) {
     track.LoadStream(path.c_str());
     std::vector<int16_t> expected = DecodeOggPlain(path);
     track.SetVolume(100);
+    std::vector<long> before = ThreadIds();
     track.PlayStream(true);
+    long feeder = 0;
+    for (long id : ThreadIds()) {
+        feeder = std::find(before.begin(), before.end(), id) == before.end() ? id : feeder;
+    }
     std::vector<int16_t> heard;
+    KSchedule start = ReadSchedule(feeder);
+    KSchedule end;
     {
         KBusyThreads load(busy);
         Clock::time_point next = Clock::now();
@@ -168,6 +225,7 @@ void BenchLiveStream(unsigned busy) {
             next += std::chrono::microseconds(kOutputFrames * 1000000ull / kOutputRate);
             std::this_thread::sleep_until(next);
         }
+        end = ReadSchedule(feeder);
     }
     // After the ring's first pass the music follows from its beginning; a half that was not
     // refilled in time replays stale bytes.
@@ -183,23 +241,24 @@ void BenchLiveStream(unsigned busy) {
             }
         }
     }
-    std::printf("live stream, %u busy threads: %zu halves played, %zu not refilled in time\n", busy,
-                halves, late);
+    long runs = std::max(1L, end.runs - start.runs);
+    std::printf("live stream, %u busy threads: %zu halves played, %zu not refilled in time; "
+                "feeder at nice %d waited %.3f ms on the run queue per wake-up (%ld wake-ups)\n",
+                busy, halves, late, end.nice, (end.waitMs - start.waitMs) / runs, runs);
 }
 
 void BenchMixer(int buffers) {
     std::shared_ptr<KSoundMixer> mixer = std::make_shared<KSoundMixer>(kOutputRate);
-    std::vector<KSoundBuffer*> list;
+    std::vector<std::unique_ptr<KSoundBuffer>> list;
     std::vector<int16_t> tone = SineWave(22050, 1, 22050, 441, 8000);
     for (int i = 0; i < buffers; ++i) {
         KWaveFormat f{kWaveFormatPcm, 1, 22050, 44100, 2, 16};
         if (i == 0) {
             f = {kWaveFormatPcm, 2, 44100, 176400, 4, 16}; // the music ring
         }
-        KSoundBuffer* b = mixer->CreateBuffer(&f, i == 0 ? 32768 : 44100, i == 0);
-        b->SetVolume(-1175);
-        b->Play(kPlayLooping);
-        list.push_back(b);
+        list.push_back(mixer->CreateBuffer(f, i == 0 ? 32768 : 44100, i == 0));
+        list.back()->SetVolume(-1175);
+        list.back()->Play(kPlayLooping);
     }
     std::vector<int16_t> out(kOutputFrames * 2);
     const int seconds = 20;
@@ -212,9 +271,6 @@ void BenchMixer(int buffers) {
     std::printf("mixer, %d playing buffers: %.3f ms of processor time per second of audio "
                 "(%.3f%%)\n",
                 buffers, perSecond, perSecond / 10.0);
-    for (KSoundBuffer* b : list) {
-        b->Release();
-    }
 }
 
 } // namespace

@@ -1,13 +1,18 @@
-// Frame pacing of the real game window with a light scene (the turning star background and
-// the pointer): interval between flips (median, 99th percentile), CPU time per frame and the
-// process's share of one core (the software renderer's threads included; the main thread,
-// which holds the frame, apart), once with the sleeping hold and once with a pure spin.
-
-#include "graphics/KGraphic.h"
+// Frame pacing of the real main menu in the real game window: the menu started on the real
+// data, the pointer drawn, each frame run by the main loop's own pass. Reported: the interval
+// between swaps, taken at the call of SDL_GL_SwapWindow and at its return (a software renderer
+// draws inside the swap, so the frame reaches the window system near the return), as median,
+// 99th percentile and worst; the CPU time per frame; the process's share of one core (the
+// software renderer's threads included) and the main thread's. Once with the frame hold as it
+// is, once with its sleep replaced by a spin.
+//
+// The swap is timed through the linker's --wrap of SDL_GL_SwapWindow (tests/bench/support): the
+// game's code is unchanged.
 #include "platform/Clock.h"
-#include "platform/ErrorBox.h"
+#include "platform/Input.h"
 #include "platform/KGameWindow.h"
-#include "platform/Paths.h"
+#include "shell/Application.h"
+#include "tests/bench/support/BenchGame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,78 +31,66 @@ double Seconds(clockid_t clock) {
 
 void NoSleep(uint32_t) {}
 
-void Recorder(const char*, const char*) {}
-
-struct KFigures {
-    double minMs;
-    double medianMs;
-    double p99Ms;
-    double maxMs;
-    double cpuMsPerFrame;
-    double coreShare;
-    double mainThreadShare;
+struct KIntervals {
+    double median;
+    double p99;
+    double max;
 };
 
-KFigures Run(KGraphic& stars, KGraphic& arrow) {
-    std::vector<double> intervals;
-    intervals.reserve(kFrames);
-    float angle = 0;
-    KGameWindow::FlipFrame(true);
+KIntervals Intervals(const std::vector<double>& stamps) {
+    std::vector<double> v;
+    for (size_t i = 1; i < stamps.size(); ++i) {
+        v.push_back((stamps[i] - stamps[i - 1]) / 1000);
+    }
+    std::sort(v.begin(), v.end());
+    if (v.empty()) {
+        return {0, 0, 0};
+    }
+    return {v[v.size() / 2], v[std::min(v.size() - 1, v.size() * 99 / 100)], v.back()};
+}
+
+void Run(const char* name) {
+    ClearBenchSwaps();
     const double cpuStart = Seconds(CLOCK_PROCESS_CPUTIME_ID);
     const double threadStart = Seconds(CLOCK_THREAD_CPUTIME_ID);
     const double wallStart = Seconds(CLOCK_MONOTONIC);
-    double last = wallStart;
     for (int frame = 0; frame < kFrames; ++frame) {
-        KGraphic::ResetView();
-        stars.BlitTiled(-256, -256, 1024, 1024, 2.0f, angle);
-        angle += 0.05f;
-        arrow.BlitAlphaRectFx(0, 0, arrow.GetWidth(), arrow.GetHeight(), 305, 225, 0, 1.0f, 1.0f,
-                              false, false);
-        KGameWindow::FlipFrame(true);
-        const double now = Seconds(CLOCK_MONOTONIC);
-        intervals.push_back((now - last) * 1000);
-        last = now;
+        RunFramePass();
     }
     const double cpu = Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpuStart;
     const double thread = Seconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
     const double wall = Seconds(CLOCK_MONOTONIC) - wallStart;
-    std::sort(intervals.begin(), intervals.end());
-    return {intervals.front(),
-            intervals[intervals.size() / 2],
-            intervals[intervals.size() * 99 / 100],
-            intervals.back(),
-            cpu * 1000 / kFrames,
-            cpu / wall,
-            thread / wall};
-}
-
-void Print(const char* name, const KFigures& f) {
-    std::printf("%-22s interval min %6.3f ms  median %6.3f ms  p99 %6.3f ms  max %6.3f ms  CPU "
-                "%6.3f ms/frame"
-                "  %5.1f %% of one core (main thread %5.1f %%)\n",
-                name, f.minMs, f.medianMs, f.p99Ms, f.maxMs, f.cpuMsPerFrame, f.coreShare * 100,
-                f.mainThreadShare * 100);
+    const KIntervals atCall = Intervals(GetBenchSwapCalls());
+    const KIntervals atReturn = Intervals(GetBenchSwapReturns());
+    std::printf("%-22s at the swap's call: median %6.3f p99 %6.3f max %6.3f ms; at its return: "
+                "median %6.3f p99 %6.3f max %6.3f ms; CPU %6.3f ms/frame, %5.1f %% of one core "
+                "(main thread %5.1f %%)\n",
+                name, atCall.median, atCall.p99, atCall.max, atReturn.median, atReturn.p99,
+                atReturn.max, cpu * 1000 / kFrames, cpu / wall * 100, thread / wall * 100);
 }
 
 } // namespace
 
 int main() {
-    SetMessageRecorder(Recorder);
     KGameWindow window;
-    if (!window.CreateGameWindow(640, 480, 16, false, "Pikabo")) {
-        std::fprintf(stderr, "no game window\n");
+    if (!StartBenchGame(window)) {
         return 1;
     }
-    KGraphic::SetTextureFiltering(true);
-    KGraphic stars;
-    KGraphic arrow;
-    stars.LoadPicture(MakeDataPath("data\\gfx\\backstars.tga"), true, false, true);
-    arrow.LoadPicture(MakeDataPath("data\\gfx\\arrow.tga"), true, false, true);
-    std::printf("%d frames, minimum frame time %u ms, %s\n", kFrames, g_minFrameTime,
+    // The pointer rests away from every item, as a child's hand off the mouse; the menu's stars
+    // still turn and its items still settle.
+    KInputSnapshot input;
+    input.mouseX = 100;
+    input.mouseY = 300;
+    SetScriptedInput(&input);
+    for (int frame = 0; frame < 60; ++frame) { // the menu's first second, not measured
+        RunFramePass();
+    }
+    std::printf("the main menu, %d frames, minimum frame time %u ms, %s\n", kFrames, g_minFrameTime,
                 KGameWindow::IsHardwareAccelerated() ? "hardware OpenGL" : "software OpenGL");
-    Print("sleep, then spin 2 ms", Run(stars, arrow));
+    Run("the frame hold");
     SetSleeper(NoSleep);
-    Print("spin only", Run(stars, arrow));
+    Run("the hold, spin only");
     SetSleeper(nullptr);
+    SetScriptedInput(nullptr);
     return 0;
 }

@@ -1,0 +1,66 @@
+#include "shell/CommandLine.h"
+
+#include "BuildInfo.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage = "Usage: pikabo [--window]\n"
+                               "       pikabo --help | --version\n";
+
+constexpr const char* kHelp =
+    "Six mouse-played mini-games for young children, reached from a main menu.\n"
+    "\n"
+    "  --window   play in an ordinary window instead of full screen\n"
+    "  --help     show this help and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "In a game, Escape goes back to the menu and F4 starts the game over.\n";
+
+} // namespace
+
+KLaunchOptions ParseCommandLine(int argc, const char* const* argv) {
+    KLaunchOptions options;
+    bool help = false;
+    bool version = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i] != nullptr ? argv[i] : "";
+        if (std::strcmp(argument, "--help") == 0) {
+            help = true;
+        } else if (std::strcmp(argument, "--version") == 0) {
+            version = true;
+        } else if (std::strcmp(argument, "--window") == 0) {
+            options.windowed = true;
+        } else {
+            options.action = KLaunchAction::kUsageError;
+            options.unknownArgument = argument;
+            return options;
+        }
+    }
+    if (help) {
+        options.action = KLaunchAction::kShowHelp;
+    } else if (version) {
+        options.action = KLaunchAction::kShowVersion;
+    }
+    return options;
+}
+
+int AnswerCommandLine(const KLaunchOptions& options, std::FILE* out, std::FILE* err) {
+    switch (options.action) {
+    case KLaunchAction::kShowHelp:
+        std::fputs(kUsage, out);
+        std::fputs(kHelp, out);
+        return kExitNormal;
+    case KLaunchAction::kShowVersion:
+        std::fprintf(out, "pikabo %s\n", PIKABO_VERSION);
+        return kExitNormal;
+    case KLaunchAction::kUsageError:
+        std::fprintf(err, "pikabo: unknown argument '%s'\n", options.unknownArgument.c_str());
+        std::fputs(kUsage, err);
+        return kExitUsage;
+    case KLaunchAction::kPlay:
+        break;
+    }
+    return kExitNormal;
+}

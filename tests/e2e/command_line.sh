@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# The program's command line and its start without a display: --help and --version answer
+# on standard output with status 0, anything else is a usage error on standard error with
+# status 2, and none of them opens a window; with no display at all the program says so on
+# standard error and fails at once instead of waiting on an invisible page.
+source "$(dirname "$0")/lib.sh"
+e2e_start_display
+
+fail() { echo "command line: $*" >&2; exit 1; }
+OUT=$ARTIFACTS/$E2E_NAME.out
+ERR=$ARTIFACTS/$E2E_NAME.err
+
+# Runs the game with a time limit; sets STATUS (124 when the limit was reached).
+run() {
+    STATUS=0
+    timeout 20 "$@" >"$OUT" 2>"$ERR" || STATUS=$?
+}
+
+run "$GAME" --help
+[ "$STATUS" = 0 ] || fail "--help gave status $STATUS"
+grep -q '^Usage: pikabo' "$OUT" || fail "--help printed: $(cat "$OUT")"
+grep -q -- '--window' "$OUT" || fail "--help does not name --window"
+[ ! -s "$ERR" ] || fail "--help wrote to standard error: $(cat "$ERR")"
+
+run "$GAME" --version
+[ "$STATUS" = 0 ] || fail "--version gave status $STATUS"
+grep -qx 'pikabo [0-9][0-9.]*' "$OUT" || fail "--version printed: $(cat "$OUT")"
+
+for wrong in --bogus -h level1 --window=yes; do
+    run "$GAME" "$wrong"
+    [ "$STATUS" = 2 ] || fail "$wrong gave status $STATUS"
+    [ ! -s "$OUT" ] || fail "$wrong wrote to standard output"
+    grep -q -- "'$wrong'" "$ERR" || fail "$wrong: the error does not name it: $(cat "$ERR")"
+    grep -q '^Usage: pikabo' "$ERR" || fail "$wrong: no usage on standard error"
+done
+# Nothing was opened on the display by any of them.
+if xdotool search --onlyvisible --name . >/dev/null 2>&1; then
+    fail "a window was opened: $(xdotool search --onlyvisible --name . getwindowname %@)"
+fi
+
+# No display: neither X11 nor Wayland is named, and SDL is asked for no driver.
+run env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$GAME"
+[ "$STATUS" != 124 ] || fail "without a display the program did not end"
+[ "$STATUS" != 0 ] || fail "without a display the program ended with status 0"
+grep -qi 'display' "$ERR" || fail "without a display nothing was said: $(cat "$ERR")"
+
+# A display that is named but cannot be reached: no offscreen fallback, a failed start.
+run env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:999 "$GAME"
+[ "$STATUS" != 124 ] || fail "with an unreachable display the program did not end"
+[ "$STATUS" != 0 ] || fail "with an unreachable display the program ended with status 0"
+grep -q 'CreateGameWindow problem' "$ERR" || fail "with an unreachable display: $(cat "$ERR")"
+echo "command line: ok"

@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The game on a desktop larger than its frame: it never changes the display's mode (not while
+# playing, not after being killed), its window carries the program's class, a tap (a press
+# and release quicker than a frame) and a quick key work, the game stands still behind
+# another window and a close request then still ends it; with --window it is an ordinary
+# window of 640x480 that can be resized, the frame scaled between bars and clicks mapped.
+source "$(dirname "$0")/lib.sh"
+
+APP_ID=${PIKABO_APP_ID:-org.pikabo.pikabo}
+fail() { e2e_fail_part "$@"; }
+percent_different() { e2e_percent_different "$@"; }
+
+current_mode() {
+    xrandr | sed -n 's/^Screen 0:.*current \([0-9]*\) x \([0-9]*\),.*/\1x\2/p'
+}
+
+expect_black() {
+    local brightest
+    brightest=$(convert "$ARTIFACTS/$1.png" -crop "$2" +repage -colorspace gray -format '%[fx:maxima]' info:)
+    [ "$brightest" = 0 ] || fail "$2 of $1 is not black"
+}
+
+expect_drawn() {
+    local mean
+    mean=$(convert "$ARTIFACTS/$1.png" -crop "$2" +repage -colorspace gray -format '%[fx:int(mean*1000)]' info:)
+    [ "$mean" -gt 20 ] || fail "$2 of $1 is black (mean $mean)"
+}
+
+quit_expecting_zero() {
+    e2e_wait_exit 10
+    [ "$E2E_STATUS" = 0 ] || fail "$1 (exit status $E2E_STATUS)"
+}
+
+# A 1024x768 desktop that also offers 640x480: the frame is scaled by 1.6 to fill it.
+PART="display mode"
+E2E_SCREEN=1024x768x24 e2e_start_display
+"$E2E_TOOLS/e2e_hold_display_mode" 640 480 >"$ARTIFACTS/$E2E_NAME-mode.txt" &
+E2E_PIDS+=($!)
+for i in $(seq 100); do grep -q ready "$ARTIFACTS/$E2E_NAME-mode.txt" && break; sleep 0.05; done
+xrandr | grep -q '^ *640x480' || fail "the display does not offer 640x480"
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_start_game
+id=$(e2e_wait_game_window) || fail "no game window"
+[ "$(current_mode)" = 1024x768 ] || fail "the mode changed to $(current_mode)"
+geometry=$(xdotool getwindowgeometry "$id")
+grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
+xprop -id "$id" WM_CLASS | grep -q "\"$APP_ID\", \"$APP_ID\"" ||
+    fail "window class: $(xprop -id "$id" WM_CLASS)"
+xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
+    fail "no full-screen request: $(xprop -id "$id" _NET_WM_STATE)"
+
+# A tap on the block game (game pixel 530, 215), quicker than a frame.
+PART="tap and quick key"
+e2e_screenshot desktop_menu
+xdotool mousemove --sync 848 344 click 1
+sleep 1
+e2e_screenshot desktop_blocks
+[ "$(percent_different desktop_menu desktop_blocks 1024 768)" -gt 50 ] ||
+    fail "the tap did not start the block game"
+[ "$(current_mode)" = 1024x768 ] || fail "the mode changed to $(current_mode) in a game"
+# A quick Escape goes back to the menu; there a tap on the quit item ends the game.
+xdotool key Escape
+sleep 1
+xdotool mousemove --sync 944 720 click 1
+quit_expecting_zero "a quick Escape and a tap on the quit item did not end the game"
+
+PART="killed"
+e2e_start_game
+e2e_wait_game_window >/dev/null
+kill -9 "$GAME_PID"
+e2e_wait_exit 10
+sleep 0.5
+[ "$(current_mode)" = 1024x768 ] || fail "the mode is $(current_mode) after kill -9"
+
+# Behind another window the game stands still; a close request still ends it.
+PART="background"
+e2e_start_game
+id=$(e2e_wait_game_window)
+xmessage -geometry 200x60+0+0 "in front" &
+E2E_PIDS+=($!)
+other=$(e2e_wait_window '^xmessage$')
+xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
+sleep 0.5
+e2e_screenshot desktop_behind_a
+sleep 0.5
+e2e_screenshot desktop_behind_b
+[ "$(percent_different desktop_behind_a desktop_behind_b 1024 768)" = 0 ] ||
+    fail "the game kept drawing behind another window"
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+sleep 0.5
+e2e_screenshot desktop_front_a
+sleep 0.3
+e2e_screenshot desktop_front_b
+[ "$(percent_different desktop_front_a desktop_front_b 1024 768)" -gt 0 ] ||
+    fail "the game did not go on in front again"
+xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
+sleep 0.5
+"$E2E_TOOLS/e2e_close_window" "$id"
+quit_expecting_zero "a close request behind another window did not end the game"
+
+# --window: an ordinary window of the frame's size; moved to the corner and resized to
+# 960x600, the frame is 800x600 from x 80 between black bars, and a click on the scaled quit
+# item ends the game.
+PART="window"
+e2e_launch --window
+e2e_answer_dialog ok
+id=$(e2e_wait_game_window) || fail "no game window"
+geometry=$(xdotool getwindowgeometry "$id")
+grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window is not 640x480: $geometry"
+xprop -id "$id" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window asks for full screen"
+read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
+sleep 1
+e2e_click $((wx + 100)) $((wy + 100)) 0.3 # the driver page: continue
+sleep 0.5
+xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
+xdotool windowsize --sync "$id" 960 600 2>/dev/null || xdotool windowsize "$id" 960 600
+sleep 1
+geometry=$(xdotool getwindowgeometry "$id")
+grep -q 'Geometry: 960x600' <<<"$geometry" || fail "window not resized: $geometry"
+read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
+e2e_screenshot desktop_window
+expect_black desktop_window "80x600+$wx+$wy"
+expect_black desktop_window "80x600+$((wx + 880))+$wy"
+expect_drawn desktop_window "800x600+$((wx + 80))+$wy"
+e2e_press_at $((wx + 80 + 590 * 5 / 4)) $((wy + 450 * 5 / 4))
+quit_expecting_zero "the scaled quit item did not end the windowed game"
+echo "desktop: ok"

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# One copy of the game per session: a second start, while the first is at its start-up
+# dialog or in its menu, ends at once with status 0 and leaves the first playing; after the
+# first is killed (kill -9, as a crash), the next start plays; a copy that finds the lock held
+# by a process without a window says so in a box and ends with status 0.
+source "$(dirname "$0")/lib.sh"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_start_display
+
+fail() {
+    echo "single_instance: $*" >&2
+    for log in "$ARTIFACTS"/single_instance*.log; do
+        [ -f "$log" ] && sed "s|^|  $(basename "$log"): |" "$log" >&2
+    done
+    exit 1
+}
+
+# Starts one more copy and expects it to end with status 0 within 10 seconds, without a box.
+second_copy_hands_over() {
+    local second status=124 i
+    "$GAME" >"$ARTIFACTS/single_instance-second.log" 2>&1 &
+    second=$!
+    E2E_PIDS+=("$second")
+    for i in $(seq 200); do
+        if ! kill -0 "$second" 2>/dev/null; then
+            status=0
+            wait "$second" || status=$?
+            break
+        fi
+        sleep 0.05
+    done
+    [ "$status" -eq 0 ] || fail "the second copy ($1) ended with status $status"
+    ! grep -q "already running" "$ARTIFACTS/single_instance-second.log" ||
+        fail "the second copy ($1) did not find the first's window"
+    e2e_expect_running "after a second start ($1)"
+}
+
+# At the start-up dialog.
+e2e_launch
+e2e_wait_window "Welcome to Pikabo" >/dev/null || fail "no start-up dialog"
+second_copy_hands_over "dialog"
+# The first copy goes on from its dialog to its menu.
+e2e_answer_dialog ok
+e2e_pass_driver_page
+e2e_expect_running "the first copy after the dialog"
+
+# In the menu, with another window over the game: the second start raises the game above it.
+xmessage -geometry 640x480+0+0 -name cover "covering the game" &
+E2E_PIDS+=($!)
+COVER=$(e2e_wait_window "^cover$" 2>/dev/null || xdotool search --sync --class xmessage | head -n 1)
+GAME_WINDOW=$(e2e_wait_game_window)
+# The window's place in the stacking order, the top-most first (as xwininfo lists them).
+stack_position() {
+    xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' |
+        grep -n -x "$(printf '0x%x' "$1")" | cut -d: -f1
+}
+[ "$(stack_position "$COVER")" -lt "$(stack_position "$GAME_WINDOW")" ] ||
+    fail "the cover did not come over the game"
+second_copy_hands_over "menu"
+sleep 0.3
+[ "$(stack_position "$GAME_WINDOW")" -lt "$(stack_position "$COVER")" ] ||
+    fail "the second start did not bring the game to the front"
+FIRST=$GAME_PID
+
+# A crash leaves no lock behind.
+kill -9 "$FIRST"
+wait "$FIRST" 2>/dev/null || true
+e2e_start_game
+e2e_expect_running "a new start after kill -9"
+e2e_quit_from_menu
+
+# The lock held by something with no window: the box, then status 0.
+LOCK="$XDG_RUNTIME_DIR/$(sed -n 's/.*PIKABO_APP_ID "\(.*\)".*/\1/p' \
+    "$(dirname "$GAME")/generated/BuildInfo.h" 2>/dev/null).lock"
+[ -n "$LOCK" ] && [ "$LOCK" != "$XDG_RUNTIME_DIR/.lock" ] || fail "no app id in BuildInfo.h"
+flock "$LOCK" sleep 60 &
+E2E_PIDS+=($!)
+sleep 0.3
+e2e_launch
+id=$(e2e_wait_window "^Pikabo$") || fail "no box saying the game runs"
+xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
+sleep 0.3
+xdotool key --window "$id" Return 2>/dev/null || xdotool key Return
+e2e_wait_exit 10
+[ "$E2E_STATUS" -eq 0 ] || fail "the copy that found the lock held ended with $E2E_STATUS"
+grep -q "Pikabo is already running" "$ARTIFACTS/$E2E_NAME.log" || fail "the box's text is missing"
+echo "one copy per session: ok"
