@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The whole test suite: a formatting check, the normal build, then the same tests under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the thread-sanitized sound tests
+# The whole test suite: a formatting check, the normal build (its tests one per process, then
+# each GoogleTest program whole in shuffled order, tools/run-shuffled.sh), then the same tests
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread-sanitized sound tests
 # (the stream start/stop stress among them), then a bounded run of every libFuzzer target.
 # PIKABO_FUZZ_SECONDS sets the time of each fuzzer (60 by default; 0 skips the stage).
 set -euo pipefail
@@ -25,6 +26,8 @@ echo "== formatting (the project's .clang-format)"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 echo "== normal build"
 run_suite build
+echo "== normal build: every GoogleTest program whole, shuffled and repeated"
+tools/run-shuffled.sh build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \

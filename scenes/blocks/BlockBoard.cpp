@@ -1,8 +1,11 @@
-// The block game's board: the conveyor of rows, the dealing of a row, clicks, pairs and levels.
+// The block game's rules: the conveyor of rows, the dealing of a row, clicks, pairs and levels,
+// and the drift of the background and the side columns.
 #include "scenes/blocks/BlockGameState.h"
 
 #include "audio/KAudioTrack.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <cstdlib>
 #include <utility>
@@ -22,15 +25,15 @@ int16_t g_blockStreak = 0;
 namespace {
 
 constexpr int kPoolSize = 100;
+constexpr float kFullCircle = 6.28f;
+constexpr float kBackgroundStep = 0.25f;
+constexpr float kBackgroundPeriod = 512.0f;
+constexpr float kSideStep = 0.5f;
+// Two piece shapes, one above the other.
+constexpr float kSidePeriod = 272.0f;
 
 const BlockLevel& CurrentLevel() {
     return g_blockLevels[g_blockLevel];
-}
-
-void PlayTrack(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
 }
 
 // The rocking of one block: most swing a few degrees, about one in five may swing far and
@@ -71,7 +74,7 @@ void MatchPair(BlockCell& first, BlockCell& second) {
     second.selected = false;
     first.alpha = 0.9f;
     second.alpha = 0.9f;
-    PlayTrack(g_blockPairSound);
+    PlaySceneSound(g_blockPairSound);
     g_blockStreak += 1;
     // At or beyond, not only at: F4 keeps the streak while it drops to level 0, whose
     // target is lower, and an exact test would then never raise the level again.
@@ -132,7 +135,7 @@ void ClickBlock(int row, int slot) {
         cell.selected = false;
         return;
     }
-    PlayTrack(RandomInt() % 2 == 0 ? g_blockClick1 : g_blockClick2);
+    PlaySceneSound(RandomInt() % 2 == 0 ? g_blockClick1 : g_blockClick2);
     if (CountSelected() >= 2) {
         ClearSelections();
     }
@@ -195,4 +198,23 @@ float AdvanceBlockConveyor() {
         g_blockRows[entered - 1].active = true;
     }
     return 0.0f;
+}
+
+void ScrollBlockBackgrounds() {
+    g_blockBackgroundScroll -= kBackgroundStep;
+    if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
+        g_blockBackgroundScroll = 0.0f;
+    }
+    g_blockSideScroll -= kSideStep;
+    if (g_blockSideScroll <= -kSidePeriod) {
+        g_blockSideScroll = 0.0f;
+    }
+}
+
+void RockBlock(BlockCell& cell) {
+    TurnPhase(cell.phase, cell.phaseSpeed, kFullCircle);
+}
+
+bool IsBlockUnder(int mx, int my, int bx, int by) {
+    return bx <= mx && mx <= bx + kBlockWidth && by <= my && my <= by + kBlockHeight;
 }

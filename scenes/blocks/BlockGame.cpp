@@ -1,4 +1,6 @@
-// The block game scene: an endless conveyor of rocking animal blocks to pair off.
+// The block game scene: an endless conveyor of rocking animal blocks to pair off. Its objects,
+// its start, the order of a frame and its end; the rules are in BlockBoard.cpp, the drawing in
+// BlockDraw.cpp.
 #include "scenes/blocks/BlockGame.h"
 
 #include "audio/KAudioTrack.h"
@@ -9,8 +11,6 @@
 #include "scenes/blocks/BlockGameState.h"
 #include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
-
-#include <cmath>
 
 float g_blockBackgroundScroll = 0.0f;
 float g_blockSideScroll = 0.0f;
@@ -26,27 +26,6 @@ std::unique_ptr<KAudioTrack> g_blockPairSound;
 
 namespace {
 
-constexpr float kFullCircle = 6.28f;
-constexpr float kBackgroundStep = 0.25f;
-constexpr float kBackgroundPeriod = 512.0f;
-constexpr float kSideStep = 0.5f;
-// Two piece shapes, one above the other.
-constexpr float kSidePeriod = 272.0f;
-constexpr int kSidePieceCount = 6;
-constexpr int kSidePieceStep = 136;
-
-struct SourceRect {
-    float x1, y1, x2, y2;
-};
-// The two interlocking shapes of the side columns, cut from the shared puzzle picture.
-constexpr SourceRect kSideShapeA = {1, 0, 99, 136};
-constexpr SourceRect kSideShapeB = {157, 120, 256, 256};
-
-void LoadGameSound(std::unique_ptr<KAudioTrack>& slot, const char* relativePath) {
-    slot = LoadSceneSound(relativePath, 200);
-    slot->SetVolume(40);
-}
-
 void FreeGamePictures() {
     g_blockPieces.reset();
     g_blockSelection.reset();
@@ -54,42 +33,10 @@ void FreeGamePictures() {
     g_blockBackground.reset();
 }
 
-int16_t Truncate(float value) {
-    return static_cast<int16_t>(static_cast<int>(value));
-}
-
-void DrawBackground() {
-    g_blockBackgroundScroll -= kBackgroundStep;
-    if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
-        g_blockBackgroundScroll = 0.0f;
-    }
-    if (g_blockBackground) {
-        g_blockBackground->BlitTiled(0, Truncate(g_blockBackgroundScroll), 1024, 1024, 2.0f, 0.0f);
-    }
-}
-
-bool IsOver(int mx, int my, int bx, int by) {
-    return bx <= mx && mx <= bx + kBlockWidth && by <= my && my <= by + kBlockHeight;
-}
-
-void DrawBlock(const BlockCell& cell, int16_t bx, int16_t by) {
-    if (cell.selected && g_blockSelection) {
-        g_blockSelection->BlitAlpha(0, 0, g_blockSelection->GetWidth(),
-                                    g_blockSelection->GetHeight(), static_cast<int16_t>(bx - 4), by,
-                                    false, false);
-    }
-    if (cell.alpha <= 0.0f || !g_blockAnimals) {
-        return;
-    }
-    const float sx = static_cast<float>(9 + 84 * (cell.animal % 7));
-    const float sy = static_cast<float>(2 + 83 * (cell.animal / 7));
-    g_blockAnimals->BlitAlphaRectFx(sx, sy, sx + kBlockWidth, sy + kBlockHeight, bx, by,
-                                    BlockDrawAngle(cell), 1.0f, cell.alpha, false, false);
-}
-
-// Moves, rocks, clicks and draws every row. A click is the release of the button over a
-// live block, wherever the press was.
-void RunBlockRows(float speed, int16_t mx, int16_t my, bool down) {
+// Row by row and block by block, in the frame's order: the row moves on, and each live block
+// rocks, takes a click (the button released over it, wherever the press was) and is drawn.
+// A click may clear the selection of blocks drawn before it in this frame.
+void MoveClickAndDrawRows(float speed, int16_t mx, int16_t my, bool down) {
     const bool released = !down && g_blockButtonWasDown;
     for (int r = 0; r < kBlockRowCount; ++r) {
         BlockRow& row = g_blockRows[r];
@@ -102,13 +49,10 @@ void RunBlockRows(float speed, int16_t mx, int16_t my, bool down) {
             if (cell.animal < 0 || cell.animal >= kBlockAnimalCount) {
                 continue;
             }
-            cell.phase += cell.phaseSpeed;
-            if (cell.phase > kFullCircle) {
-                cell.phase = 0.0f;
-            }
-            const int16_t bx = static_cast<int16_t>(cell.x);
-            const int16_t by = Truncate(row.y);
-            if (released && IsOver(mx, my, bx, by) && cell.alpha == 1.0f) {
+            RockBlock(cell);
+            const auto bx = static_cast<int16_t>(cell.x);
+            const auto by = static_cast<int16_t>(static_cast<int>(row.y));
+            if (released && IsBlockUnder(mx, my, bx, by) && cell.alpha == 1.0f) {
                 ClickBlock(r, k);
             }
             DrawBlock(cell, bx, by);
@@ -119,24 +63,20 @@ void RunBlockRows(float speed, int16_t mx, int16_t my, bool down) {
 } // namespace
 
 bool StartBlockGame() {
-    g_blockBackground = std::make_unique<KGraphic>();
-    g_blockAnimals = std::make_unique<KGraphic>();
-    g_blockPieces = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
-    if (!LoadScenePicture(*g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
+    LoadScenePicture(g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
+    if (!LoadScenePicture(g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
         FreeGamePictures();
         return false;
     }
-    g_blockSelection = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_blockSelection, "data\\gfx\\blocgame\\select.tga");
-    if (!LoadScenePicture(*g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
+    LoadScenePicture(g_blockSelection, "data\\gfx\\blocgame\\select.tga");
+    if (!LoadScenePicture(g_blockAnimals, "data\\gfx\\blocgame\\animals.tga")) {
         FreeGamePictures();
         return false;
     }
 
-    LoadGameSound(g_blockClick1, "data\\audio\\click1.ogg");
-    LoadGameSound(g_blockClick2, "data\\audio\\click2.ogg");
-    LoadGameSound(g_blockPairSound, "data\\audio\\gagnebloc.ogg");
+    g_blockClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
+    g_blockClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
+    g_blockPairSound = LoadSceneSound("data\\audio\\gagnebloc.ogg", 200, 40);
     StartSceneMusic("data\\audio\\ingame02.ogg", 20);
 
     SeedRandom(GetTicks());
@@ -158,40 +98,16 @@ void BlockGameFrame() {
     }
     // Blends below multiply by the current colour; whatever drew last must not tint us.
     KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
-    DrawBackground();
+    ScrollBlockBackgrounds();
+    DrawBlockBackground();
     DrawBlockSideColumns();
     const float speed = AdvanceBlockConveyor();
     const int16_t mx = static_cast<int16_t>(GetMouseX());
     const int16_t my = static_cast<int16_t>(GetMouseY());
     const bool down = IsMouseButtonDown();
     UpdateBlocks();
-    RunBlockRows(speed, mx, my, down);
+    MoveClickAndDrawRows(speed, mx, my, down);
     g_blockButtonWasDown = down;
-}
-
-float BlockDrawAngle(const BlockCell& cell) {
-    float angle = cell.wobble * std::sin(cell.phase);
-    // A matched block jumps a quarter turn and turns back as it fades.
-    if (cell.alpha != 1.0f) {
-        angle += 100.0f * cell.alpha;
-    }
-    return angle;
-}
-
-void DrawBlockSideColumns() {
-    g_blockSideScroll -= kSideStep;
-    if (g_blockSideScroll <= -kSidePeriod) {
-        g_blockSideScroll = 0.0f;
-    }
-    if (!g_blockPieces) {
-        return;
-    }
-    for (int i = 0; i < kSidePieceCount; ++i) {
-        const SourceRect& shape = (i % 2 == 1) ? kSideShapeA : kSideShapeB;
-        const int16_t y = static_cast<int16_t>(Truncate(g_blockSideScroll) + kSidePieceStep * i);
-        g_blockPieces->BlitAlpha(shape.x1, shape.y1, shape.x2, shape.y2, -60, y, false, false);
-        g_blockPieces->BlitAlpha(shape.x1, shape.y1, shape.x2, shape.y2, 600, y, false, false);
-    }
 }
 
 void EndBlockGame() {

@@ -69,7 +69,7 @@ extern std::unique_ptr<KAudioTrack> g_blockClick1;
 extern std::unique_ptr<KAudioTrack> g_blockClick2;
 extern std::unique_ptr<KAudioTrack> g_blockPairSound;
 
-// The board (BlockBoard.cpp).
+// The rules (BlockBoard.cpp).
 void InitBlockGame();
 void InitBlockRow(int row);
 void NextBlockLevel();
@@ -78,8 +78,17 @@ void UpdateBlocks();
 void CheckBlockMatch(int row, int slot);
 // The distance every active row moves down this frame.
 float AdvanceBlockConveyor();
+// One frame of the background's and the side columns' upward drift.
+void ScrollBlockBackgrounds();
+// One frame of a block's rocking.
+void RockBlock(BlockCell& cell);
+// The block's click box holds the pointer, its edges included.
+bool IsBlockUnder(int mx, int my, int bx, int by);
 
-// Drawing (BlockGame.cpp).
+// The drawing (BlockDraw.cpp).
+void DrawBlockBackground();
 void DrawBlockSideColumns();
+// The block at (bx, by), with its selection frame when it is selected.
+void DrawBlock(const BlockCell& cell, int16_t bx, int16_t by);
 // The turn of a block in degrees: its rocking, plus a quarter turn undone as it fades.
 float BlockDrawAngle(const BlockCell& cell);

@@ -1,15 +1,9 @@
-#include "audio/KAudioTrack.h"
-#include "platform/Clock.h"
-#include "platform/Random.h"
-#include "scenes/memory/MemoryGame.h"
+// The memory game's board layout: which jigsaw shape each position has, where its piece,
+// picture and face-down mark stand.
 #include "scenes/memory/MemoryGameState.h"
+
+#include "graphics/KGraphic.h"
 #include "scenes/shared/PuzzlePieces.h"
-
-#include <utility>
-
-MemoryCard g_memoryCards[kMemoryCardCount];
-int16_t g_memoryState = kMemoryPlaying;
-KMemoryTimers g_memoryTimers;
 
 const uint8_t g_memoryBoardShapes[kMemoryCardCount] = {
     2, 1, 0, 3, //
@@ -27,42 +21,12 @@ const KMemoryPlace g_memoryBoard[kMemoryCardCount] = {
     {37, 315, 37, 334}, {117, 334, 117, 334}, {234, 315, 234, 334}, {311, 334, 311, 334},
 };
 
-namespace {
-
-constexpr int kShufflePasses = 10;
-constexpr int kSwapsPerPosition = 16;
-
-const KPuzzlePieceShape& ShapeAt(int position) {
+const KPuzzlePieceShape& MemoryShapeAt(int position) {
     return g_puzzlePieceShapes[g_memoryBoardShapes[position]];
 }
 
-int CountFaceUp() {
-    int count = 0;
-    for (const MemoryCard& card : g_memoryCards) {
-        count += card.state == kCardFaceUp ? 1 : 0;
-    }
-    return count;
-}
-
-void PlayTrack(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
-}
-
-bool IsBoardCleared() {
-    for (const MemoryCard& card : g_memoryCards) {
-        if (card.state != kCardMatched || card.alpha > 0.0f) {
-            return false;
-        }
-    }
-    return true;
-}
-
-} // namespace
-
-KMemoryBox MemoryFaceBox(int position) {
-    const KPuzzlePieceShape& s = ShapeAt(position);
+KSceneRect MemoryFaceBox(int position) {
+    const KPuzzlePieceShape& s = MemoryShapeAt(position);
     const int w = s.x2 - s.x1;
     const int h = s.y2 - s.y1;
     const KMemoryPlace& place = g_memoryBoard[position];
@@ -73,8 +37,8 @@ KMemoryBox MemoryFaceBox(int position) {
             static_cast<int16_t>(top + kMemoryFaceSize)};
 }
 
-KMemoryBox MemoryMarkBox(int position, float markWidth, float markHeight) {
-    const KPuzzlePieceShape& s = ShapeAt(position);
+KSceneRect MemoryMarkBox(int position, float markWidth, float markHeight) {
+    const KPuzzlePieceShape& s = MemoryShapeAt(position);
     const float w = static_cast<float>(s.x2 - s.x1);
     const float h = static_cast<float>(s.y2 - s.y1);
     const KMemoryPlace& place = g_memoryBoard[position];
@@ -86,51 +50,8 @@ KMemoryBox MemoryMarkBox(int position, float markWidth, float markHeight) {
             static_cast<int16_t>(top + static_cast<int>(markHeight))};
 }
 
-void DealMemoryCards() {
-    for (int p = 0; p < kMemoryCardCount; ++p) {
-        g_memoryCards[p] = {p % 8, kCardFaceDown, 1.0f};
-    }
-    SeedRandom(GetTicks());
-    for (int pass = 0; pass < kShufflePasses; ++pass) {
-        for (int p = 0; p < kMemoryCardCount; ++p) {
-            for (int n = 0; n < kSwapsPerPosition; ++n) {
-                const int r = RandomInt() % kMemoryCardCount;
-                std::swap(g_memoryCards[p].value, g_memoryCards[r].value);
-            }
-        }
-    }
-}
-
-void CheckRevealedPair() {
-    MemoryCard* first = nullptr;
-    for (MemoryCard& card : g_memoryCards) {
-        if (card.state != kCardFaceUp) {
-            continue;
-        }
-        if (first == nullptr) {
-            first = &card;
-            continue;
-        }
-        if (card.value == first->value) {
-            first->state = kCardMatched;
-            card.state = kCardMatched;
-            g_memoryState = kMemoryPairFound;
-            PlayTrack(RandomInt() % 2 == 0 ? g_memoryBon : g_memoryBonSlide);
-        }
-        break;
-    }
-    if (IsBoardCleared()) {
-        g_memoryState = kMemoryWon;
-    }
-}
-
-void RevealMemoryCard(int position) {
-    if (CountFaceUp() >= 2) {
-        for (MemoryCard& card : g_memoryCards) {
-            if (card.state == kCardFaceUp) {
-                card.state = kCardFaceDown;
-            }
-        }
-    }
-    g_memoryCards[position].state = kCardFaceUp;
+KSceneRect MemoryMarkBox(int position) {
+    const float w = g_memoryMark ? g_memoryMark->GetWidth() : 0.0f;
+    const float h = g_memoryMark ? g_memoryMark->GetHeight() : 0.0f;
+    return MemoryMarkBox(position, w, h);
 }

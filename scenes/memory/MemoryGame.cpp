@@ -1,10 +1,11 @@
+// The memory game scene: its objects, its start, the order of a frame and its end. The rules
+// are in MemoryRules.cpp, the board's layout in MemoryBoard.cpp, the drawing in MemoryDraw.cpp.
 #include "scenes/memory/MemoryGame.h"
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
 #include "scenes/memory/MemoryGameState.h"
-#include "scenes/shared/PuzzlePieces.h"
 #include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
@@ -20,9 +21,6 @@ std::unique_ptr<KAudioTrack> g_memoryBonSlide;
 
 namespace {
 
-constexpr float kFadeStep = 0.02f;
-constexpr float kWinStep = 0.005f;
-
 void FreePictures() {
     g_memoryLogo.reset();
     g_memoryFaces.reset();
@@ -32,106 +30,36 @@ void FreePictures() {
 }
 
 void LoadSounds() {
-    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200);
-    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200);
-    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200);
-    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200);
-    for (auto* track : {&g_memoryClick1, &g_memoryClick2, &g_memoryBon, &g_memoryBonSlide}) {
-        (*track)->SetVolume(40);
-    }
+    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
+    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
+    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200, 40);
+    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
 }
 
-void UpdateScene() {
-    KMemoryTimers& t = g_memoryTimers;
-    switch (g_memoryState) {
-    case kMemoryPlaying:
-        CheckRevealedPair();
-        break;
-    case kMemoryPairFound:
-        if (++t.pauseCounter >= kMemoryPauseFrames) {
-            t.pauseCounter = 0;
-            g_memoryState = kMemoryPlaying;
-        }
-        break;
-    case kMemoryWon:
-        if (t.winTime == 0.0f && g_memoryBon) {
-            g_memoryBon->Play();
-        }
-        t.winTime += kWinStep;
-        if (t.winTime >= 1.0f) {
-            t.winTime = 0.0f;
-            DealMemoryCards();
-            g_memoryState = kMemoryPlaying;
-        }
-        break;
-    default:
-        break;
+// Position by position: the press on the card (which may turn back a pair already drawn
+// face up this frame), then the card as it now lies.
+void TurnAndDrawMemoryCards() {
+    TurnMemoryHoverPhase();
+    const KMemoryPointer pointer = ReadMemoryPointer();
+    for (int position = 0; position < kMemoryCardCount; ++position) {
+        TakeMemoryPress(position, pointer);
+        DrawMemoryCard(position, pointer);
     }
-}
-
-void DrawBackground() {
-    if (g_memoryBackground) {
-        g_memoryBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, g_memoryTimers.backgroundAngle);
-    }
-}
-
-// The mark turns once, grows to five times its size and fades out.
-void DrawWinAnimation() {
-    const float t = g_memoryTimers.winTime;
-    if (t <= 0.0f || !g_memoryMark) {
-        return;
-    }
-    g_memoryMark->BlitAlphaRectFx(0, 0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight(), 200,
-                                  200, 360.0f * t, 5.0f * t, 1.0f - t, false, false);
-}
-
-void DrawPiece(int position) {
-    const KPuzzlePieceShape& s = g_puzzlePieceShapes[g_memoryBoardShapes[position]];
-    const KMemoryPlace& place = g_memoryBoard[position];
-    g_memoryPieces->BlitAlpha(s.x1, s.y1, s.x2, s.y2, place.pieceX, place.pieceY, false, false);
-}
-
-// A matched card's piece fades with it, uncovering the background.
-void DrawPieces() {
-    for (int p = 0; p < kMemoryCardCount; ++p) {
-        MemoryCard& card = g_memoryCards[p];
-        if (card.state != kCardMatched) {
-            DrawPiece(p);
-            continue;
-        }
-        card.alpha -= kFadeStep;
-        if (card.alpha > 0.0f) {
-            KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, card.alpha);
-            DrawPiece(p);
-            KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
-        }
-    }
-}
-
-void DrawLogo() {
-    if (g_memoryLogo) {
-        g_memoryLogo->BlitAlpha(0, 0, g_memoryLogo->GetWidth(), g_memoryLogo->GetHeight(), 438, 0,
-                                false, false);
-    }
+    g_memoryTimers.clickLatch = pointer.buttonDown;
 }
 
 } // namespace
 
 bool StartMemoryGame() {
-    g_memoryBackground = std::make_unique<KGraphic>();
-    g_memoryPieces = std::make_unique<KGraphic>();
-    g_memoryFaces = std::make_unique<KGraphic>();
-    g_memoryLogo = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
-    LoadScenePicture(*g_memoryLogo, "data\\gfx\\memory\\logo.tga");
+    LoadScenePicture(g_memoryFaces, "data\\gfx\\memory\\cartes.tga");
+    LoadScenePicture(g_memoryLogo, "data\\gfx\\memory\\logo.tga");
     // Without its background or its pieces there is no board to show; nothing is kept.
-    if (!LoadScenePicture(*g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
-        !LoadScenePicture(*g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
+    if (!LoadScenePicture(g_memoryBackground, "data\\gfx\\memory\\back.tga") ||
+        !LoadScenePicture(g_memoryPieces, "data\\gfx\\musicgame\\puzzles.tga")) {
         FreePictures();
         return false;
     }
-    g_memoryMark = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_memoryMark, "data\\gfx\\mistery.tga");
+    LoadScenePicture(g_memoryMark, "data\\gfx\\mistery.tga");
     LoadSounds();
     StartSceneMusic("data\\audio\\ingame03.ogg", 30);
     // The press that started the game is still held: it must not turn a card as well.
@@ -142,11 +70,7 @@ bool StartMemoryGame() {
 }
 
 void MemoryGameFrame() {
-    KMemoryTimers& t = g_memoryTimers;
-    t.backgroundAngle += 0.12f;
-    if (t.backgroundAngle >= 360.0f) {
-        t.backgroundAngle = 0.0f;
-    }
+    TurnMemoryBackground();
     if (IsKeyDown(kKeyEscape)) {
         EndMemoryGame();
         ReturnToMainMenu();
@@ -157,19 +81,20 @@ void MemoryGameFrame() {
         // Nothing moves on this frame, but the new deal is shown: the main loop draws the
         // pointer over whatever the frame holds, and an undrawn one would keep old pictures
         // and pointer trails while F4 is held.
-        DrawBackground();
-        DrawWinAnimation();
-        DrawPieces();
-        DrawLogo();
+        DrawMemoryBackground();
+        DrawMemoryWinAnimation();
+        DrawMemoryPieces();
+        DrawMemoryLogo();
         DrawMemoryMarksAtRest();
         return;
     }
-    UpdateScene();
-    DrawBackground();
-    DrawWinAnimation();
-    DrawPieces();
-    DrawLogo();
-    DrawMemoryCards();
+    UpdateMemoryState();
+    DrawMemoryBackground();
+    DrawMemoryWinAnimation();
+    FadeMatchedCards();
+    DrawMemoryPieces();
+    DrawMemoryLogo();
+    TurnAndDrawMemoryCards();
 }
 
 void EndMemoryGame() {

@@ -9,6 +9,8 @@
 #include "scenes/menu/MainMenuState.h"
 #include "scenes/music/MusicGame.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneClock.h"
+#include "scenes/shared/SceneDrawing.h"
 #include "scenes/slide/SlideGame.h"
 #include "scenes/taquin/Taquin.h"
 #include "scenes/tictactoe/TicTacToe.h"
@@ -16,7 +18,7 @@
 
 #include <cmath>
 
-const KMenuRect g_mainMenuItems[kMainMenuItemCount] = {
+const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
     {300, 19, 450, 140},  // slide game
     {455, 6, 602, 153},   // music game
     {205, 142, 420, 300}, // memory game
@@ -48,10 +50,6 @@ constexpr KGameStart kItemGames[kMainMenuItemCount] = {
     nullptr,        StartTaquin,          StartTicTacToe,
 };
 
-bool IsOnItem(const KMenuRect& r, int16_t x, int16_t y) {
-    return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
-}
-
 // Ends the menu and runs the item's action. A game that cannot start (a picture missing)
 // would leave no scene running, so the menu comes back with its pictures and music.
 void PressItem(int item) {
@@ -79,10 +77,7 @@ void SettleZoom(float& zoom) {
 }
 
 void AdvanceClocks(KMainMenuAnimation& a) {
-    a.pulsePhase += 0.1;
-    if (a.pulsePhase > 6.28) {
-        a.pulsePhase = 0.0;
-    }
+    TurnPhase(a.pulsePhase, 0.1, 6.28);
     a.backgroundAngle -= 0.5f;
     if (a.backgroundAngle < 0.0f) {
         a.backgroundAngle = 360.0f;
@@ -93,7 +88,7 @@ void DrawItem(int item, float zoom) {
     if (!g_mainMenuPicture) {
         return;
     }
-    const KMenuRect& r = g_mainMenuItems[item];
+    const KSceneRect& r = g_mainMenuItems[item];
     g_mainMenuPicture->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0.0f, zoom, 1.0f, false,
                                        false);
 }
@@ -114,10 +109,8 @@ void StartMainMenu() {
 }
 
 void LoadMainMenuPictures() {
-    g_mainMenuBackground = std::make_unique<KGraphic>();
-    g_mainMenuPicture = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_mainMenuBackground, "data\\gfx\\backstars.tga");
-    LoadScenePicture(*g_mainMenuPicture, "data\\gfx\\maingames.tga");
+    LoadScenePicture(g_mainMenuBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(g_mainMenuPicture, "data\\gfx\\maingames.tga");
     g_frameRoutine = MainMenuFrame;
 }
 
@@ -134,12 +127,10 @@ void MainMenuFrame() {
     AdvanceClocks(a);
 
     KGraphic::ResetView();
-    if (g_mainMenuBackground) {
-        g_mainMenuBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, a.backgroundAngle);
-    }
+    DrawTurningBackground(g_mainMenuBackground, a.backgroundAngle);
 
     for (int i = 0; i < kMainMenuItemCount; ++i) {
-        if (IsOnItem(g_mainMenuItems[i], x, y)) {
+        if (IsStrictlyInside(g_mainMenuItems[i], x, y)) {
             if (buttonDown) {
                 PressItem(i);
                 return;

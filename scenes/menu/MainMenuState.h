@@ -1,19 +1,17 @@
 // The main menu's tables and the state it keeps for the whole run, visible to its tests.
 #pragma once
 
+#include "scenes/shared/SceneRect.h"
+
 #include <cstdint>
 #include <memory>
 
 class KGraphic;
 
-struct KMenuRect {
-    int16_t x1, y1, x2, y2;
-};
-
 constexpr int kMainMenuItemCount = 7;
 constexpr int kMainMenuQuitItem = 4;
 // Each rectangle is the item's source in maingames.tga, its place on screen and its hot spot.
-extern const KMenuRect g_mainMenuItems[kMainMenuItemCount];
+extern const KSceneRect g_mainMenuItems[kMainMenuItemCount];
 
 // Kept for the whole run: entering the menu again continues the animation where it was.
 struct KMainMenuAnimation {

@@ -1,12 +1,18 @@
 // The listen-and-repeat rules of the music game: building the sequence, demonstrating it,
-// taking the player's answers and the spins that end a stage or the whole game.
+// taking the player's answers and the spins that end a stage or the whole game; and the
+// animation values the drawing reads (the background's turn, the animals' swell and rocking,
+// the pulse of the strip's card).
 #include "scenes/music/MusicGameState.h"
 
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
+#include "scenes/shared/SceneRect.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -25,19 +31,9 @@ constexpr float kMaxSlideSpeed = 8.0f;
 constexpr int16_t kSlideFromEven = 49;
 constexpr int16_t kSlideFromOdd = 47;
 
-bool IsSounding(const std::unique_ptr<KAudioTrack>& track) {
-    return track && track->IsPlaying();
-}
-
-void PlayTrack(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
-}
-
 bool AnyAnimalSounding() {
     return std::any_of(std::begin(g_musicAnimals), std::end(g_musicAnimals),
-                       [](const MusicAnimal& a) { return IsSounding(a.track); });
+                       [](const MusicAnimal& a) { return IsSceneSoundPlaying(a.track); });
 }
 
 void ClearSpin() {
@@ -80,7 +76,7 @@ void RunDemonstration() {
 void RunStageEnd(bool completed) {
     MusicSceneVariables& scene = g_musicScene;
     if (scene.spinAngle == 0) {
-        PlayTrack(completed ? g_musicRightTrack : g_musicWrongTrack);
+        PlaySceneSound(completed ? g_musicRightTrack : g_musicWrongTrack);
         g_musicSlide = 0;
         scene.slideSpeed = 0.1f;
     }
@@ -115,7 +111,7 @@ void RunStageEnd(bool completed) {
 void RunGameEnd() {
     MusicSceneVariables& scene = g_musicScene;
     if (scene.spinAngle == 0) {
-        PlayTrack(g_musicRightTrack);
+        PlaySceneSound(g_musicRightTrack);
     }
     scene.fade -= 0.005f;
     if (scene.fade <= 0) {
@@ -188,7 +184,7 @@ void AddMusicNote() {
 }
 
 void PlayAnimal(int animal) {
-    PlayTrack(g_musicAnimals[animal].track);
+    PlaySceneSound(g_musicAnimals[animal].track);
     g_musicAnimals[animal].growth = 0.05f;
 }
 
@@ -212,13 +208,33 @@ void UpdateAnimalPulse(int animal) {
     }
 }
 
-int FindAnimalAt(int x, int y) {
-    if (y <= 155 || y >= 283) {
-        return -1;
+void AdvanceMusicAnimation() {
+    MusicSceneVariables& scene = g_musicScene;
+    scene.backgroundAngle += 0.1f;
+    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
+    for (int i = 0; i < kMusicAnimalCount; ++i) {
+        UpdateAnimalPulse(i);
     }
+    // The animals rock only while they do not spin.
+    if (scene.spinAngle != 0) {
+        return;
+    }
+    for (MusicAnimal& animal : g_musicAnimals) {
+        animal.phase += 0.04f;
+        if (animal.phase >= 6.28f) {
+            animal.phase = 0;
+        }
+    }
+}
+
+float MusicRockingAngle(const MusicAnimal& animal) {
+    return 16.0f * std::sin(animal.phase);
+}
+
+int FindAnimalAt(int x, int y) {
     for (int k = 0; k < kMusicAnimalCount; ++k) {
-        int left = static_cast<int>(126.0 * k + 8.0);
-        if (x > left && x < left + 128) {
+        const auto left = static_cast<int16_t>(126.0 * k + 8.0);
+        if (IsStrictlyInside({left, 155, static_cast<int16_t>(left + 128), 283}, x, y)) {
             return k;
         }
     }
@@ -226,7 +242,8 @@ int FindAnimalAt(int x, int y) {
 }
 
 void HandleMusicAnswer() {
-    if (AnyAnimalSounding() || IsSounding(g_musicClickTrack) || IsSounding(g_musicWrongTrack)) {
+    if (AnyAnimalSounding() || IsSceneSoundPlaying(g_musicClickTrack) ||
+        IsSceneSoundPlaying(g_musicWrongTrack)) {
         return;
     }
     if (!IsMouseButtonDown()) {
@@ -238,7 +255,7 @@ void HandleMusicAnswer() {
     if (k < 0 || g_musicAnswerCount < 0 || g_musicAnswerCount >= kMusicSequenceSlots) {
         return;
     }
-    if (IsSounding(g_musicAnimals[k].track)) {
+    if (IsSceneSoundPlaying(g_musicAnimals[k].track)) {
         g_musicAnimals[k].track->Stop();
     }
     PlayAnimal(k);
@@ -249,9 +266,9 @@ void HandleMusicAnswer() {
         g_musicState = kMusicStripSlide;
         return;
     }
-    PlayTrack(g_musicWrongTrack);
+    PlaySceneSound(g_musicWrongTrack);
     for (MusicAnimal& animal : g_musicAnimals) {
-        if (IsSounding(animal.track)) {
+        if (IsSceneSoundPlaying(animal.track)) {
             animal.track->Stop();
         }
     }
@@ -264,7 +281,7 @@ void RunMusicStateStep() {
         AddMusicNote();
         break;
     case kMusicTurnChange:
-        PlayTrack(g_musicClickTrack);
+        PlaySceneSound(g_musicClickTrack);
         g_musicState = kMusicPlayerTurn;
         break;
     case kMusicPlayerTurn:

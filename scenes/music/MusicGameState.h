@@ -73,6 +73,11 @@ void AddMusicNote();
 void PlayAnimal(int animal);
 bool PlaySequenceNote(int16_t position);
 void UpdateAnimalPulse(int animal);
+// One frame of the animation the drawing shows: the background turns, the strip's card
+// pulses, every animal swells or shrinks and, unless they spin, rocks.
+void AdvanceMusicAnimation();
+// An animal's rocking at rest, in degrees.
+float MusicRockingAngle(const MusicAnimal& animal);
 void HandleMusicAnswer();
 // The scene's step of the current state, run after drawing.
 void RunMusicStateStep();
@@ -89,7 +94,8 @@ constexpr int kMusicStripCapacity = 32;
 // Lays out the strip for the slide offset: the pieces from the current position to the
 // right, then those before it to the left. Returns how many were written.
 int LayoutNoteStrip(int16_t slideOffset, MusicStripPiece* pieces, int capacity);
-void DrawNoteStrip(int16_t slideOffset);
+// The whole screen (MusicDraw.cpp): background, logo, note strip, animals and arrow.
+void DrawMusicGame();
 
 // The sequence slot at a position; an empty slot for positions outside the sequence.
 uint8_t MusicSequenceAt(int position);

@@ -5,19 +5,21 @@
 #include "platform/Paths.h"
 #include "shell/Scene.h"
 
-bool LoadScenePicture(KGraphic& picture, const char* relativePath) {
-    return picture.LoadPicture(MakeDataPath(relativePath), true, false, true);
-}
-
-std::unique_ptr<KGraphic> MakeScenePicture(const char* relativePath) {
-    auto picture = std::make_unique<KGraphic>();
-    LoadScenePicture(*picture, relativePath);
-    return picture;
+bool LoadScenePicture(std::unique_ptr<KGraphic>& slot, const char* relativePath) {
+    slot = std::make_unique<KGraphic>();
+    return slot->LoadPicture(MakeDataPath(relativePath), true, false, true);
 }
 
 std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume) {
     auto sound = std::make_unique<KAudioTrack>();
     sound->LoadSample(MakeDataPath(relativePath), loadVolume, false);
+    return sound;
+}
+
+std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume,
+                                            int32_t volume) {
+    auto sound = LoadSceneSound(relativePath, loadVolume);
+    sound->SetVolume(volume);
     return sound;
 }
 

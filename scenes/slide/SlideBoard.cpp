@@ -1,4 +1,5 @@
-// The board of the slide game: set-up, shuffle, input and the sliding of the bands.
+// The rules of the slide game: set-up, shuffle, the keys and on-screen buttons, the sliding of
+// the bands, the win and the level it leads to, and the animation values the drawing reads.
 #include "scenes/slide/SlideGameState.h"
 
 #include "audio/KAudioTrack.h"
@@ -6,6 +7,9 @@
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
+#include "scenes/shared/SceneClock.h"
+#include "scenes/shared/SceneRect.h"
+#include "scenes/shared/SceneSound.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -16,12 +20,6 @@ namespace {
 
 int BandCount() {
     return static_cast<int>(g_slideGame.bandCount);
-}
-
-void PlaySound(const std::unique_ptr<KAudioTrack>& sound) {
-    if (sound) {
-        sound->Play();
-    }
 }
 
 void ShiftBandRight(int band) {
@@ -48,12 +46,12 @@ void UpdateSelection(int16_t pressed) {
     const bool up = IsKeyDown(kKeyUp);
     if (!s.selectLatch) {
         if (pressed == 1 || down) {
-            PlaySound(g_slideBeepSound);
+            PlaySceneSound(g_slideBeepSound);
             ++s.selectedBand;
             s.selectLatch = true;
         }
         if (pressed == 0 || up) {
-            PlaySound(g_slideBeepSound);
+            PlaySceneSound(g_slideBeepSound);
             --s.selectedBand;
             s.selectLatch = true;
         }
@@ -77,11 +75,11 @@ void StartSlide(int16_t pressed) {
     }
     if (pressed == 3 || IsKeyDown(kKeyRight)) {
         velocity = kSlideSpeed;
-        PlaySound(g_slideSound);
+        PlaySceneSound(g_slideSound);
     }
     // Tested second, so Left wins when both are held.
     if (pressed == 2 || IsKeyDown(kKeyLeft)) {
-        PlaySound(g_slideSound);
+        PlaySceneSound(g_slideSound);
         velocity = -kSlideSpeed;
     }
 }
@@ -164,10 +162,7 @@ void ShuffleSlideBoard() {
 
 void UpdateSlideBoard(int16_t pressed) {
     KSlideGameState& s = g_slideGame;
-    s.wobblePhase += 0.02;
-    if (s.wobblePhase > 6.28) {
-        s.wobblePhase = 0;
-    }
+    TurnPhase(s.wobblePhase, 0.02, 6.28);
     s.wobbleAngle = 20.0 * std::sin(s.wobblePhase);
     if (s.won) {
         // No input while the win plays.
@@ -191,6 +186,62 @@ bool IsSlideTargetDone() {
             return false;
         }
     }
-    PlaySound(g_slideWonSound);
+    PlaySceneSound(g_slideWonSound);
     return true;
+}
+
+void UpdateSlideWin() {
+    KSlideGameState& s = g_slideGame;
+    if (!s.won) {
+        s.won = IsSlideTargetDone();
+        s.hintZoom -= 0.02f;
+        if (s.hintZoom <= 0.6f) {
+            s.hintZoom = 0.6f;
+        }
+        s.fade += 0.01f;
+        if (s.fade >= 1.0f) {
+            s.fade = 1.0f;
+        }
+        return;
+    }
+    s.hintZoom += 0.005f;
+    s.fade -= 0.01f;
+    if (s.fade > 0) {
+        return;
+    }
+    s.won = false;
+    // One band more after every third win.
+    ++s.winsAtLevel;
+    if (s.winsAtLevel >= 3) {
+        s.winsAtLevel = 0;
+        if (s.level < kSlideMaxLevel) {
+            ++s.level;
+        }
+    }
+    SetupSlideBoard(s.level);
+    s.fade = 0;
+}
+
+void TurnSlideClocks() {
+    KSlideGameState& s = g_slideGame;
+    s.backgroundAngle += 0.2f;
+    if (s.backgroundAngle >= 360.0f) {
+        s.backgroundAngle = 0;
+    }
+    TurnPhase(s.arrowPhase, 0.05, 6.28);
+    TurnPhase(s.buttonPhase, 0.1f, 6.28f);
+}
+
+int16_t FindPressedSlideButton() {
+    if (!IsMouseButtonDown()) {
+        return -1;
+    }
+    const int32_t x = GetMouseX();
+    const int32_t y = GetMouseY();
+    for (int16_t i = 0; i < kSlideButtonCount; ++i) {
+        if (IsStrictlyInside(SlideButtonRect(i), x, y)) {
+            return i;
+        }
+    }
+    return -1;
 }

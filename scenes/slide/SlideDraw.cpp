@@ -1,8 +1,11 @@
-// Drawing of the slide game, and the win that runs while it is shown.
+// What the slide game shows: the background, the board at half size, the selector, the
+// buttons and the target hint.
 #include "scenes/slide/SlideGameState.h"
 
 #include "graphics/KGraphic.h"
 #include "platform/Input.h"
+#include "scenes/shared/SceneDrawing.h"
+#include "scenes/shared/SceneRect.h"
 
 #include <cmath>
 
@@ -13,6 +16,12 @@ const KSlideButton g_slideButtons[kSlideButtonCount] = {
     {320, 413}, // slide right
 };
 
+KSceneRect SlideButtonRect(int button) {
+    const KSlideButton& b = g_slideButtons[button];
+    return {b.x, b.y, static_cast<int16_t>(b.x + kSlideButtonWidth),
+            static_cast<int16_t>(b.y + kSlideButtonHeight)};
+}
+
 namespace {
 
 int BandCount() {
@@ -20,13 +29,8 @@ int BandCount() {
 }
 
 void DrawBackground() {
-    KSlideGameState& s = g_slideGame;
-    s.backgroundAngle += 0.2f;
-    if (s.backgroundAngle >= 360.0f) {
-        s.backgroundAngle = 0;
-    }
     if (g_slideBackground) {
-        g_slideBackground->BlitTiled(-300, -300, 1024, 1024, 2.0f, s.backgroundAngle);
+        g_slideBackground->BlitTiled(-300, -300, 1024, 1024, 2.0f, g_slideGame.backgroundAngle);
     }
     KGraphic::ResetView();
 }
@@ -102,59 +106,38 @@ void DrawBands(const KSlideLayout& layout) {
 }
 
 void DrawSelector(const KSlideLayout& layout) {
-    KSlideGameState& s = g_slideGame;
-    s.arrowPhase += 0.05;
-    if (s.arrowPhase > 6.28) {
-        s.arrowPhase = 0;
-    }
+    const KSlideGameState& s = g_slideGame;
     if (!g_slideSelector) {
         return;
     }
-    const float w = g_slideSelector->GetWidth();
     const float h = g_slideSelector->GetHeight();
     const int middle = static_cast<int>(kSlideBoardTop + s.selectedBand * layout.bandHeight +
                                         layout.bandHeight * 0.5f);
     const auto y = static_cast<int16_t>(middle - static_cast<int>(h) / 2);
     const double swing = 16.0 * std::sin(s.arrowPhase);
-    g_slideSelector->BlitAlpha(0, 0, w, h, static_cast<int16_t>(180.0 + swing), y, false, false);
-    g_slideSelector->BlitAlpha(0, 0, w, h, static_cast<int16_t>(396.0 - swing), y, true, false);
+    DrawWholePicture(g_slideSelector, static_cast<int16_t>(180.0 + swing), y);
+    DrawWholePicture(g_slideSelector, static_cast<int16_t>(396.0 - swing), y, true);
 }
 
-int16_t DrawButtons() {
-    KSlideGameState& s = g_slideGame;
-    s.buttonPhase += 0.1f;
-    if (s.buttonPhase > 6.28f) {
-        s.buttonPhase = 0;
-    }
+// The button under the pointer pulses.
+void DrawButtons() {
     const auto mouseX = static_cast<int16_t>(GetMouseX());
     const auto mouseY = static_cast<int16_t>(GetMouseY());
-    const bool buttonDown = IsMouseButtonDown();
-    int16_t pressed = -1;
-    for (int16_t i = 0; i < kSlideButtonCount; ++i) {
-        const KSlideButton& button = g_slideButtons[i];
-        const float x2 = button.x + kSlideButtonWidth;
-        const float y2 = button.y + kSlideButtonHeight;
-        const bool over = button.x < mouseX && mouseX < x2 && button.y < mouseY && mouseY < y2;
-        if (!over) {
-            g_slidePanel->BlitAlpha(button.x, button.y, x2, y2, button.x, button.y, false, false);
-            continue;
-        }
-        // The button under the pointer pulses.
-        g_slidePanel->BlitAlphaRectFx(button.x, button.y, x2, y2, button.x, button.y, 0,
-                                      1.0f + 0.1f * std::cos(s.buttonPhase), 1.0f, false, false);
-        if (buttonDown) {
-            pressed = i;
+    for (int i = 0; i < kSlideButtonCount; ++i) {
+        const KSceneRect r = SlideButtonRect(i);
+        if (IsStrictlyInside(r, mouseX, mouseY)) {
+            g_slidePanel->BlitAlphaRectFx(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, 0,
+                                          1.0f + 0.1f * std::cos(g_slideGame.buttonPhase), 1.0f,
+                                          false, false);
+        } else {
+            g_slidePanel->BlitAlpha(r.x1, r.y1, r.x2, r.y2, r.x1, r.y1, false, false);
         }
     }
-    return pressed;
 }
 
 void DrawHint(const KSlideLayout& layout) {
     const KSlideGameState& s = g_slideGame;
-    if (g_slidePointerArrow) {
-        g_slidePointerArrow->BlitAlpha(0, 0, g_slidePointerArrow->GetWidth(),
-                                       g_slidePointerArrow->GetHeight(), 280, 185, true, false);
-    }
+    DrawWholePicture(g_slidePointerArrow, 280, 185, true);
     if (KGraphic* target = g_slideAnimals[s.target].get()) {
         target->BlitAlphaRectFx(0, 0, layout.pictureWidth, layout.pictureHeight, 295, 40,
                                 static_cast<float>(s.wobbleAngle), s.hintZoom, s.fade, false,
@@ -162,45 +145,9 @@ void DrawHint(const KSlideLayout& layout) {
     }
 }
 
-// The win: the board fades out and sinks while the hint grows, then a new board rises.
-void UpdateWin() {
-    KSlideGameState& s = g_slideGame;
-    if (!s.won) {
-        s.won = IsSlideTargetDone();
-        s.hintZoom -= 0.02f;
-        if (s.hintZoom <= 0.6f) {
-            s.hintZoom = 0.6f;
-        }
-        s.fade += 0.01f;
-        if (s.fade >= 1.0f) {
-            s.fade = 1.0f;
-        }
-        return;
-    }
-    s.hintZoom += 0.005f;
-    s.fade -= 0.01f;
-    if (s.fade > 0) {
-        return;
-    }
-    s.won = false;
-    // One band more after every third win.
-    ++s.winsAtLevel;
-    if (s.winsAtLevel >= 3) {
-        s.winsAtLevel = 0;
-        if (s.level < kSlideMaxLevel) {
-            ++s.level;
-        }
-    }
-    SetupSlideBoard(s.level);
-    s.fade = 0;
-}
-
 } // namespace
 
-int16_t DrawSlideGame() {
-    if (!g_slidePanel) {
-        return -1;
-    }
+void DrawSlideGame() {
     const KSlideLayout layout = GetSlideLayout();
     DrawBackground();
     DrawDecorations();
@@ -210,9 +157,6 @@ int16_t DrawSlideGame() {
     DrawBands(layout);
     DrawSelector(layout);
     KGraphic::ResetView();
-    const int16_t pressed = DrawButtons();
+    DrawButtons();
     DrawHint(layout);
-    UpdateWin();
-    KGraphic::ResetView();
-    return pressed;
 }

@@ -1,4 +1,5 @@
-// The slide game scene: its objects, its start, its frame and its end.
+// The slide game scene: its objects, its start, the order of a frame and its end. The rules
+// are in SlideBoard.cpp, the drawing in SlideDraw.cpp.
 #include "scenes/slide/SlideGame.h"
 
 #include "audio/KAudioTrack.h"
@@ -27,17 +28,6 @@ const char* const kAnimalFiles[kSlidePositions] = {
     "data\\gfx\\sliceg\\canard.tga",
 };
 
-std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume, int32_t volume) {
-    auto sound = LoadSceneSound(file, loadVolume);
-    sound->SetVolume(volume);
-    return sound;
-}
-
-bool LoadPictureInto(std::unique_ptr<KGraphic>& slot, const char* file) {
-    slot = std::make_unique<KGraphic>();
-    return LoadScenePicture(*slot, file);
-}
-
 void ReleaseAnimals() {
     for (auto& animal : g_slideAnimals) {
         animal.reset();
@@ -58,7 +48,7 @@ void ReleaseSceneObjects() {
 
 bool LoadAnimals() {
     for (int i = 0; i < kSlidePositions; ++i) {
-        if (!LoadPictureInto(g_slideAnimals[i], kAnimalFiles[i])) {
+        if (!LoadScenePicture(g_slideAnimals[i], kAnimalFiles[i])) {
             ReportError("Missing file", "Missing animals graphics");
             ReleaseAnimals();
             return false;
@@ -69,12 +59,12 @@ bool LoadAnimals() {
 
 // The background and the pointer arrow may be missing; the game then runs without them.
 bool LoadScenePictures() {
-    LoadPictureInto(g_slideBackground, "data\\gfx\\sliceg\\backslice.tga");
-    LoadPictureInto(g_slidePointerArrow, "data\\gfx\\musicgame\\musicfleche.tga");
-    if (!LoadPictureInto(g_slidePanel, "data\\gfx\\sliceg\\slicemenu.tga")) {
+    LoadScenePicture(g_slideBackground, "data\\gfx\\sliceg\\backslice.tga");
+    LoadScenePicture(g_slidePointerArrow, "data\\gfx\\musicgame\\musicfleche.tga");
+    if (!LoadScenePicture(g_slidePanel, "data\\gfx\\sliceg\\slicemenu.tga")) {
         return false;
     }
-    if (!LoadPictureInto(g_slideSelector, "data\\gfx\\sliceg\\arrow.tga")) {
+    if (!LoadScenePicture(g_slideSelector, "data\\gfx\\sliceg\\arrow.tga")) {
         g_slidePanel.reset();
         return false;
     }
@@ -95,9 +85,9 @@ void StartOver() {
 } // namespace
 
 bool StartSlideGame() {
-    g_slideSound = LoadSound("data\\audio\\slide.ogg", 5, 30);
-    g_slideWonSound = LoadSound("data\\audio\\bonslide.ogg", 200, 40);
-    g_slideBeepSound = LoadSound("data\\audio\\beepslide.ogg", 200, 50);
+    g_slideSound = LoadSceneSound("data\\audio\\slide.ogg", 5, 30);
+    g_slideWonSound = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
+    g_slideBeepSound = LoadSceneSound("data\\audio\\beepslide.ogg", 200, 50);
     // A failed start leaves nothing behind: the menu starts again over it.
     if (!LoadScenePictures()) {
         ReleaseSceneObjects();
@@ -116,7 +106,14 @@ bool StartSlideGame() {
 void SlideGameFrame() {
     KSlideGameState& s = g_slideGame;
     UpdateSlideBoard(s.pressedButton);
-    s.pressedButton = DrawSlideGame();
+    // Without its panel the game shows nothing and takes no press (it cannot start so).
+    s.pressedButton = -1;
+    if (g_slidePanel) {
+        TurnSlideClocks();
+        DrawSlideGame();
+        s.pressedButton = FindPressedSlideButton();
+        UpdateSlideWin();
+    }
     if (IsKeyDown(kKeyEscape)) {
         EndSlideGame();
         s.pressedButton = -1;

@@ -3,6 +3,8 @@
 // start, and entering the scene again sets up the board but keeps the rest.
 #pragma once
 
+#include "scenes/shared/SceneRect.h"
+
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -80,11 +82,20 @@ struct KSlideButton {
 constexpr int16_t kSlideButtonWidth = 45;
 constexpr int16_t kSlideButtonHeight = 50;
 extern const KSlideButton g_slideButtons[kSlideButtonCount];
+// Button i's rectangle: its source in the panel, its place on screen and its hot spot.
+KSceneRect SlideButtonRect(int button);
 
 void SetupSlideBoard(int16_t level);
 void ShuffleSlideBoard();
 void UpdateSlideBoard(int16_t pressed);
-// Draws the whole screen and returns the button pressed this frame, -1 for none.
-int16_t DrawSlideGame();
 // True (and the won sound plays) when the middle position shows the whole target animal.
 bool IsSlideTargetDone();
+// While playing, notices the win; once won, fades the board out and then sets up the next
+// one, a level higher after every third win.
+void UpdateSlideWin();
+// The background's turn, the selector's and the buttons' swing, one frame on.
+void TurnSlideClocks();
+// The on-screen button under the pointer while the mouse button is down, -1 for none.
+int16_t FindPressedSlideButton();
+// Draws the whole screen (SlideDraw.cpp).
+void DrawSlideGame();

@@ -7,6 +7,10 @@
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "scenes/shared/SceneAssets.h"
+#include "scenes/shared/SceneClock.h"
+#include "scenes/shared/SceneDrawing.h"
+#include "scenes/shared/SceneRect.h"
+#include "scenes/shared/SceneSound.h"
 #include "scenes/taquin/TaquinState.h"
 #include "shell/Scene.h"
 
@@ -38,18 +42,6 @@ int16_t TileWidth() {
 }
 int16_t TileHeight() {
     return static_cast<int16_t>(PuzzleHeight() / 3);
-}
-
-void PlayIfLoaded(const std::unique_ptr<KAudioTrack>& track) {
-    if (track) {
-        track->Play();
-    }
-}
-
-std::unique_ptr<KAudioTrack> LoadSound(const char* file, int32_t loadVolume) {
-    auto sound = LoadSceneSound(file, loadVolume);
-    sound->SetVolume(40);
-    return sound;
 }
 
 void LayOutSolved() {
@@ -92,7 +84,7 @@ void UpdateWin() {
     KTaquinTimers& t = g_taquinTimers;
     if (IsTaquinSolved() && t.winCountdown == 0) {
         t.winCountdown = 100;
-        PlayIfLoaded(g_taquinWinSound);
+        PlaySceneSound(g_taquinWinSound);
         t.winAngle = 0;
         t.winZoomTerm = 1.0f;
         t.winOpacity = 1.0f;
@@ -107,8 +99,10 @@ void UpdateWin() {
 }
 
 bool PointerInside(int16_t mx, int16_t my, const TaquinSlot& slot) {
-    return mx > slot.screenX && mx < slot.screenX + TileWidth() && my > slot.screenY &&
-           my < slot.screenY + TileHeight();
+    const KSceneRect tile = {slot.screenX, slot.screenY,
+                             static_cast<int16_t>(slot.screenX + TileWidth()),
+                             static_cast<int16_t>(slot.screenY + TileHeight())};
+    return IsStrictlyInside(tile, mx, my);
 }
 
 void DrawBoardAndClicks(bool button, int16_t mx, int16_t my) {
@@ -155,7 +149,7 @@ bool IsTaquinSolved() {
 
 void SwapTaquinSlots(int tileSlot, int holeSlot, bool animate) {
     if (!g_taquinShuffling) {
-        PlayIfLoaded(g_taquinSlideSound);
+        PlaySceneSound(g_taquinSlideSound);
     }
     TaquinSlot& a = g_taquinSlots[tileSlot];
     TaquinSlot& b = g_taquinSlots[holeSlot];
@@ -208,19 +202,15 @@ void ShuffleTaquin() {
 }
 
 bool StartTaquin() {
-    g_taquinPanel = std::make_unique<KGraphic>();
-    g_taquinFinished = std::make_unique<KGraphic>();
-    g_taquinPuzzle = std::make_unique<KGraphic>();
-    g_taquinBackground = std::make_unique<KGraphic>();
-    LoadScenePicture(*g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
-    LoadScenePicture(*g_taquinBackground, "data\\gfx\\backstars.tga");
-    LoadScenePicture(*g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
-    LoadScenePicture(*g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
+    LoadScenePicture(g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
+    LoadScenePicture(g_taquinBackground, "data\\gfx\\backstars.tga");
+    LoadScenePicture(g_taquinPuzzle, "data\\gfx\\taquin\\taq1.tga");
+    LoadScenePicture(g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
     g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    g_taquinSlideSound = LoadSound("data\\audio\\slide.ogg", 5);
-    g_taquinWinSound = LoadSound("data\\audio\\memorygagne.ogg", 80);
+    g_taquinSlideSound = LoadSceneSound("data\\audio\\slide.ogg", 5, 40);
+    g_taquinWinSound = LoadSceneSound("data\\audio\\memorygagne.ogg", 80, 40);
 
     ShuffleTaquin();
     g_frameRoutine = TaquinFrame;
@@ -229,12 +219,9 @@ bool StartTaquin() {
 
 void TaquinFrame() {
     KTaquinTimers& t = g_taquinTimers;
-    t.backgroundAngle += 0.1f;
-    if (t.backgroundAngle > 360.0f) {
-        t.backgroundAngle = 0;
-    }
+    TurnPhase(t.backgroundAngle, 0.1f, 360.0f);
     KGraphic::ResetView();
-    g_taquinBackground->BlitTiled(-256, -256, 1024, 1024, 2.0f, t.backgroundAngle);
+    DrawTurningBackground(g_taquinBackground, t.backgroundAngle);
     g_taquinPanel->BlitAlpha(0, 0, 200, 250, 0, 0, false, false);
 
     if (IsKeyDown(kKeyEscape)) {

@@ -1,8 +1,13 @@
-// The tic-tac-toe board and timers, shared by the scene and its tests. Everything lives for
-// the whole run: entering the scene starts a new game but keeps the end countdown.
+// The tic-tac-toe board, timers and objects, shared by the scene's own files and its tests.
+// The board and the timers live for the whole run: entering the scene starts a new game but
+// keeps the end countdown. The scene's entry points are in TicTacToe.h.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class KAudioTrack;
+class KGraphic;
 
 constexpr int kTicTacToeCells = 9;
 constexpr int16_t kOwnerNone = 0;
@@ -30,15 +35,39 @@ extern TicTacToeCell g_ticTacToeCells[kTicTacToeCells];
 extern bool g_playerToMove;
 extern KTicTacToeTimers g_ticTacToeTimers;
 
+// The objects the scene holds while it runs; empty slots otherwise.
+extern std::unique_ptr<KGraphic> g_ticTacToeBackground;
+extern std::unique_ptr<KGraphic> g_ticTacToePanel;
+extern std::unique_ptr<KGraphic> g_ticTacToeMarks;
+extern std::unique_ptr<KGraphic> g_ticTacToeCorner;
+extern std::unique_ptr<KGraphic> g_ticTacToeDog;
+extern std::unique_ptr<KAudioTrack> g_ticTacToeMusic;
+// A mark is placed, by either side.
+extern std::unique_ptr<KAudioTrack> g_ticTacToeClick;
+// A click on a taken cell, and a draw.
+extern std::unique_ptr<KAudioTrack> g_ticTacToeTaken;
+extern std::unique_ptr<KAudioTrack> g_ticTacToeComputerWins;
+// The player wins; also every new game.
+extern std::unique_ptr<KAudioTrack> g_ticTacToePlayerWins;
+
+// The rules (TicTacToeRules.cpp).
 void NewTicTacToeGame();
-void DrawTicTacToeBoard();
-void UpdateTicTacToeCell(int cell);
+// The background's turn and the dog's rocking, one frame on.
+void TurnTicTacToeClocks();
+// One frame of every mark's animation, empty cells' phases included.
+void UpdateTicTacToeCells();
 void PlayerTakesCell(int cell);
 void ComputerMove();
 bool HasLine(int16_t owner);
 bool IsBoardFull();
 bool CheckTicTacToeEnd();
+// One frame of the end: the marks fade in its last 80 frames, then a new game starts.
+void RunEndCountdown();
+// The pointer is inside the cell's box, off its border.
+bool IsPointerInCell(int16_t x, int16_t y, int cell);
 
-// Which sound the scene played last, for tests: the sounds themselves are silent there.
-enum class KTicTacToeSound { None, Click, Taken, ComputerWins, PlayerWins };
-KTicTacToeSound LastTicTacToeSound();
+// The drawing (TicTacToeDraw.cpp).
+// The star background, the panel, the corner and the rocking dog.
+void DrawTicTacToeDecor();
+// The grid lines and the marks.
+void DrawTicTacToeBoard();

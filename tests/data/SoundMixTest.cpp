@@ -1,6 +1,7 @@
 // The sounds as a listener meets them: each animal call has its energy where its animal
-// has it, no file clips, and every scene's mix, with the scene's fixed volumes put
-// through the game's own volume table, stays within 2 dB of its planned balance.
+// has it, no file comes near clipping, and every scene's mix, with the scene's fixed
+// volumes put through the game's own volume table, plays within 2 dB of its planned
+// level and balance.
 
 #include "audio/KAudioTrack.h"
 
@@ -225,48 +226,113 @@ const char* const kFiles[] = {"dog",      "pig",      "frog",     "cow",       "
                               "win",      "click1",   "click2",   "beepslide", "slide",
                               "ingame01", "ingame02", "ingame03", "musicintro"};
 
-TEST(SoundMix, NoFileReachesFullScale) {
+// The highest the waveform rises between its samples as well: each sample and three
+// points between it and the next, interpolated by a windowed sinc (four times the rate),
+// as a true-peak meter reads it. A decoder or a mixer that rebuilds the waveform clips
+// whatever stands over full scale there, though no sample reaches it.
+double TruePeakDb(const KDecoded& d) {
+    const double pi = 3.14159265358979323846;
+    const int half = 8; // taps on either side of the point
+    double taps[3][2 * half];
+    for (int p = 0; p < 3; ++p)
+        for (int k = 0; k < 2 * half; ++k) {
+            const double t = (p + 1) / 4.0 - (k - half + 1); // point minus tap, in samples
+            const double window = 0.5 + 0.5 * std::cos(pi * t / half);
+            taps[p][k] = (t == 0 ? 1.0 : std::sin(pi * t) / (pi * t)) * window;
+        }
+    double peak = 0;
+    for (const std::vector<double>& x : d.channel) {
+        const long n = static_cast<long>(x.size());
+        for (long i = 0; i < n; ++i) {
+            peak = std::max(peak, std::abs(x[i]));
+            if (i < half - 1 || i + half >= n)
+                continue;
+            for (const auto& phase : taps) {
+                double v = 0;
+                for (int k = 0; k < 2 * half; ++k)
+                    v += phase[k] * x[i + k - half + 1];
+                peak = std::max(peak, std::abs(v));
+            }
+        }
+    }
+    return 20.0 * std::log10(std::max(peak, 1e-12));
+}
+
+// Every file leaves a decibel of headroom over its true peak, so the mixer, which sums
+// sounds before it turns them down, never clips a single one.
+TEST(SoundMix, NoFileRisesWithinADecibelOfFullScale) {
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
         std::optional<KDecoded> d = Decode(name);
         ASSERT_TRUE(d);
-        double peak = 0;
-        for (const std::vector<double>& c : d->channel)
-            for (double v : c)
-                peak = std::max(peak, std::abs(v));
-        EXPECT_LT(peak, 0.99);
+        EXPECT_LE(TruePeakDb(*d), -1.0);
     }
 }
 
-// One sound of a scene: its volume percent as the scene sets it, and the planned level
-// against the scene's loudest sound. The plan keeps the calls and rewards on top, the
-// clicks about 6 dB and the music 10 to 12 dB under them, except where a file shared by
-// scenes of different volumes cannot be both: click1 (volume 100 in the music game, 40
-// and 50 elsewhere), ingame01 (under the music game's calls and the slide game's win at
-// the same volume) and slide (30 in the slide game, 40 in the taquin).
+TEST(SoundMix, TruePeakSeesTheOvershootBetweenSamples) {
+    // A sine at a quarter of the rate, sampled 45 degrees off its crests: every sample
+    // stands at 0.707 of the crest, 3 dB under the waveform the samples describe.
+    KDecoded d;
+    d.channels = 1;
+    d.rate = 44100;
+    d.channel.resize(1);
+    for (int i = 0; i < 4000; ++i)
+        d.channel[0].push_back(0.9 * std::sin(3.14159265358979323846 * (i / 2.0 + 0.25)));
+    EXPECT_NEAR(TruePeakDb(d), 20.0 * std::log10(0.9), 0.1);
+}
+
+// One sound of a scene: its volume percent as the scene sets it, and the level in LUFS
+// it is planned to play at in game. The plan keeps the calls and the rewards on top, the
+// clicks about 6 dB and the music 10 to 12 dB under them, and the menu's music as loud as
+// the rewards of the games at volume 40. Where a file shared by scenes of different
+// volumes cannot be both, the plan gives way: click1 (volume 100 in the music game, under
+// the calls there, 40 and 50 elsewhere), ingame01 (under the music game's calls and the
+// slide game's win at the same volume), ingame03 (under rewards at 40 and 50), slide
+// (30 in the slide game, 40 in the taquin); and the block game's ingame02, at volume 20,
+// as loud as its compression stays clean.
 struct KUse {
     const char* scene;
     const char* file;
     int volume;
-    double planned; // dB against the scene's loudest sound
+    double planned; // LUFS in game
 };
 const KUse kMix[] = {
-    {"slide", "bonslide", 40, 0.0},     {"slide", "beepslide", 50, -6.0},
-    {"slide", "slide", 30, -9.0},       {"slide", "ingame01", 30, -9.0},
-    {"blocks", "gagnebloc", 40, 0.0},   {"blocks", "click1", 40, -8.5},
-    {"blocks", "click2", 40, -5.0},     {"blocks", "ingame02", 20, -10.5},
-    {"music", "dog", 70, 0.0},          {"music", "pig", 70, 0.0},
-    {"music", "frog", 70, 0.0},         {"music", "cow", 70, 0.0},
-    {"music", "sheep", 70, 0.0},        {"music", "bon", 70, -1.5},
-    {"music", "mauvais", 70, -2.5},     {"music", "click1", 100, -3.0},
-    {"music", "ingame01", 30, -23.5},   {"memory", "bon", 40, 0.0},
-    {"memory", "bonslide", 40, -1.0},   {"memory", "click1", 40, -11.0},
-    {"memory", "click2", 40, -7.5},     {"memory", "ingame03", 30, -10.5},
-    {"taquin", "memorygagne", 40, 0.0}, {"taquin", "slide", 40, -3.0},
-    {"taquin", "ingame03", 30, -9.5},   {"tictactoe", "memorygagne", 50, 0.0},
-    {"tictactoe", "win", 50, -1.0},     {"tictactoe", "gagnebloc", 50, -1.5},
-    {"tictactoe", "click1", 50, -10.0}, {"tictactoe", "ingame03", 30, -14.5},
+    {"menu", "musicintro", 80, -36.5},
+    {"slide", "bonslide", 40, -35.9},
+    {"slide", "beepslide", 50, -41.9},
+    {"slide", "slide", 30, -46.6},
+    {"slide", "ingame01", 30, -46.0},
+    {"blocks", "gagnebloc", 40, -36.9},
+    {"blocks", "click1", 40, -51.0},
+    {"blocks", "click2", 40, -43.9},
+    {"blocks", "ingame02", 20, -49.1},
+    {"music", "dog", 70, -28.6},
+    {"music", "pig", 70, -28.6},
+    {"music", "frog", 70, -28.6},
+    {"music", "cow", 70, -28.6},
+    {"music", "sheep", 70, -28.6},
+    {"music", "bon", 70, -25.1},
+    {"music", "mauvais", 70, -28.6},
+    {"music", "click1", 100, -29.6},
+    {"music", "ingame01", 30, -46.0},
+    {"memory", "bon", 40, -36.8},
+    {"memory", "bonslide", 40, -35.9},
+    {"memory", "click1", 40, -51.0},
+    {"memory", "click2", 40, -43.9},
+    {"memory", "ingame03", 30, -45.9},
+    {"taquin", "memorygagne", 40, -35.9},
+    {"taquin", "slide", 40, -40.5},
+    {"taquin", "ingame03", 30, -45.9},
+    {"tictactoe", "memorygagne", 50, -31.1},
+    {"tictactoe", "win", 50, -35.6},
+    {"tictactoe", "gagnebloc", 50, -32.1},
+    {"tictactoe", "click1", 50, -46.2},
+    {"tictactoe", "ingame03", 30, -45.9},
 };
+
+bool IsMusic(const std::string& file) {
+    return file.rfind("ingame", 0) == 0 || file == "musicintro";
+}
 
 class SoundMixTable : public ::testing::Test {
   protected:
@@ -278,7 +344,14 @@ class SoundMixTable : public ::testing::Test {
     static double InGame(const KUse& use) {
         return loudness.at(use.file) - g_volumeAttenuation[std::clamp(use.volume, 0, 99)] / 100.0;
     }
-    // The scene's loudest sound: its top, against which the plan is written.
+    static const KUse& Use(const std::string& scene, const std::string& file) {
+        for (const KUse& use : kMix)
+            if (scene == use.scene && file == use.file)
+                return use;
+        ADD_FAILURE() << scene << " plays no " << file;
+        return kMix[0];
+    }
+    // The scene's loudest sound, as heard and as planned.
     static double Top(const std::string& scene) {
         double top = -1000;
         for (const KUse& use : kMix)
@@ -286,45 +359,58 @@ class SoundMixTable : public ::testing::Test {
                 top = std::max(top, InGame(use));
         return top;
     }
+    static double PlannedTop(const std::string& scene) {
+        double top = -1000;
+        for (const KUse& use : kMix)
+            if (scene == use.scene)
+                top = std::max(top, use.planned);
+        return top;
+    }
     static std::map<std::string, double> loudness;
 };
 std::map<std::string, double> SoundMixTable::loudness;
 
+// Both the level heard at a normal system volume and the balance inside the scene: a
+// scene that is balanced but faint as a whole fails the first, one whose click stands
+// out fails the second.
 TEST_F(SoundMixTable, EverySoundOfEverySceneIsWithin2dBOfThePlan) {
     ASSERT_EQ(loudness.size(), std::size(kFiles));
     for (const KUse& use : kMix) {
         SCOPED_TRACE(std::string(use.scene) + " " + use.file);
-        EXPECT_NEAR(InGame(use) - Top(use.scene), use.planned, 2.0);
+        EXPECT_NEAR(InGame(use), use.planned, 2.0);
+        EXPECT_NEAR(InGame(use) - Top(use.scene), use.planned - PlannedTop(use.scene), 2.0);
     }
 }
 
 TEST_F(SoundMixTable, CallsAndRewardsLeadWrongStaysUnderRightMusicIsHeard) {
     ASSERT_EQ(loudness.size(), std::size(kFiles));
-    auto level = [](const char* scene, const char* file) {
-        for (const KUse& use : kMix)
-            if (std::string(scene) == use.scene && std::string(file) == use.file)
-                return InGame(use);
-        ADD_FAILURE() << scene << " plays no " << file;
-        return 0.0;
-    };
-    EXPECT_LE(level("music", "mauvais"), level("music", "bon"));
+    EXPECT_LE(InGame(Use("music", "mauvais")), InGame(Use("music", "bon")));
     for (const char* call : {"dog", "pig", "frog", "cow", "sheep"})
-        EXPECT_GE(level("music", call), level("music", "click1")) << call;
+        EXPECT_GE(InGame(Use("music", call)), InGame(Use("music", "click1"))) << call;
     for (const KUse& use : kMix) {
-        const std::string file = use.file;
-        if (file.rfind("ingame", 0) == 0) {
+        if (IsMusic(use.file) && std::string(use.scene) != "menu") {
             const double under = Top(use.scene) - InGame(use);
             EXPECT_GE(under, 8.0) << use.scene << ": music competes with the effects";
-            EXPECT_LE(under, 26.0) << use.scene << ": music too quiet to hear";
+            EXPECT_LE(under, 26.0) << use.scene << ": music lost under the effects";
+            EXPECT_GE(InGame(use), -50.0) << use.scene << ": music too quiet to hear";
         }
     }
-    // One music level for every scene, the menu's too: no scene's music fades away.
-    const double menu = loudness.at("musicintro") - g_volumeAttenuation[80] / 100.0;
+}
+
+// The menu's music plays alone: a child who comes from it into a game hears that game's
+// rewards about as loud, and the menu is never the one faint place of the program.
+TEST_F(SoundMixTable, TheMenusMusicIsAsLoudAsTheGamesAfterIt) {
+    ASSERT_EQ(loudness.size(), std::size(kFiles));
+    const double menu = InGame(Use("menu", "musicintro"));
+    double quietestGame = 0, loudest = -1000;
     for (const KUse& use : kMix) {
-        if (std::string(use.file).rfind("ingame", 0) == 0) {
-            EXPECT_NEAR(InGame(use), menu, 4.0) << use.scene;
-        }
+        if (std::string(use.scene) == "menu")
+            continue;
+        quietestGame = std::min(quietestGame, Top(use.scene));
+        loudest = std::max(loudest, InGame(use));
     }
+    EXPECT_NEAR(menu, quietestGame, 6.0);
+    EXPECT_GE(menu, loudest - 15.0);
 }
 
 } // namespace

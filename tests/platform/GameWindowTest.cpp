@@ -7,6 +7,7 @@
 #include "platform/SoftwareRenderer.h"
 #include "platform/WindowState.h"
 #include "tests/support/RefusingWindowMaker.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include "BuildInfo.h"
@@ -123,6 +124,10 @@ TEST(SoftwareRenderer, ThreadsCappedUnlessTheUserChose) {
 
 // The whole creation on SDL's offscreen driver: no display, a real Mesa context.
 TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
+    // The destruction from outside below is remembered past the window; undone once it is gone.
+    KRestoredState restored;
+    restored.Keep(g_windowState.windowGone);
+    restored.Keep(g_windowState.quitRequested);
     InstallRecorders();
     const bool userChoseThreads = std::getenv("LP_NUM_THREADS") != nullptr;
     KGameWindow window;

@@ -1,4 +1,5 @@
 #include "platform/Paths.h"
+#include "tests/support/RestoredState.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,11 @@ namespace {
 
 class DataPath : public ::testing::Test {
   protected:
-    void SetUp() override { std::strcpy(g_exeFolder, "/opt/pikabo"); }
-    void TearDown() override { g_exeFolder[0] = '\0'; }
+    void SetUp() override {
+        restored.Keep(g_exeFolder);
+        std::strcpy(g_exeFolder, "/opt/pikabo");
+    }
+    KRestoredState restored;
 };
 
 TEST_F(DataPath, SeparatorsAndOneLeadingSeparator) {
@@ -76,6 +80,8 @@ TEST_F(DataPath, NextCallOverwritesTheResult) {
 }
 
 TEST(DataFolder, IsTheExecutablesFolder) {
+    KRestoredState restored;
+    restored.Keep(g_exeFolder);
     g_exeFolder[0] = '\0';
     char exe[kMaxPath] = {};
     ASSERT_GT(readlink("/proc/self/exe", exe, sizeof exe - 1), 0);

@@ -2,6 +2,13 @@
 
 #include "graphics/KGraphic.h"
 #include "platform/Clock.h"
+#include "scenes/blocks/BlockGame.h"
+#include "scenes/memory/MemoryGame.h"
+#include "scenes/menu/MainMenu.h"
+#include "scenes/music/MusicGame.h"
+#include "scenes/slide/SlideGame.h"
+#include "scenes/taquin/Taquin.h"
+#include "scenes/tictactoe/TicTacToe.h"
 #include "shell/Scene.h"
 
 #include <cstdlib>
@@ -19,14 +26,22 @@ void KSceneTest::SetUp() {
     // Sounds are checked through their tracks, so a sound device must exist.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InstallRecorders();
+    s_ticks = 1000;
     SetScriptedInput(&input);
     SetTickSource(SceneTicks);
 }
 
 void KSceneTest::TearDown() {
+    // Each end routine frees only what its scene holds, so all of them may run.
+    EndMainMenu();
+    EndSlideGame();
+    EndBlockGame();
+    EndMusicGame();
+    EndMemoryGame();
+    EndTaquin();
+    EndTicTacToe();
     SetScriptedInput(nullptr);
     SetTickSource(nullptr);
-    g_frameRoutine = nullptr;
 }
 
 void KSceneTest::Frame(int count) {

@@ -1,9 +1,11 @@
 // A scene driven frame by frame: offscreen drawing, scripted input, a tick count the test
 // sets, and recorders instead of message boxes. Derived fixtures start their scene after
-// KSceneTest::SetUp and end it before KSceneTest::TearDown.
+// KSceneTest::SetUp; KSceneTest::TearDown ends every scene still holding objects, and the
+// values the scenes keep for the whole run are put back when the test ends.
 #pragma once
 
 #include "platform/Input.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +14,7 @@
 
 class KSceneTest : public testing::Test {
   public:
-    // What GetTicks answers, so every deal and shuffle is repeatable.
+    // What GetTicks answers, so every deal and shuffle is repeatable; 1000 at each start.
     static uint32_t s_ticks;
 
   protected:
@@ -23,6 +25,8 @@ class KSceneTest : public testing::Test {
     void Frame(int count = 1);
     void MoveTo(int x, int y);
 
+    // Declared first, so it is put back last, after everything else of the fixture is gone.
+    KRestoredSceneState restored;
     KOffscreenGl gl;
     KInputSnapshot input;
 };

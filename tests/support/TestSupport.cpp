@@ -59,6 +59,26 @@ std::vector<KRecordedDocument>& RecordedDocuments() {
     return g_recordedDocuments;
 }
 
+bool IsNearColour(unsigned a, unsigned b) {
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+        if (d < -3 || d > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+unsigned BlendColour(unsigned top, unsigned bottom, float opacity) {
+    unsigned mixed = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const float t = static_cast<float>((top >> shift) & 0xff);
+        const float b = static_cast<float>((bottom >> shift) & 0xff);
+        mixed |= static_cast<unsigned>(t * opacity + b * (1 - opacity) + 0.5f) << shift;
+    }
+    return mixed;
+}
+
 KOffscreenGl::KOffscreenGl() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return;

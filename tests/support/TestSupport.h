@@ -23,6 +23,12 @@ std::vector<KRecordedDocument>& RecordedDocuments();
 // a test that makes its own context. Call it once the context is made.
 void KeepLoadedLibraries();
 
+// Colours as 0xRRGGBB, as KOffscreenGl::ReadPixel gives them.
+// True when no channel of a and b differs by more than 3, what blending may round away.
+bool IsNearColour(unsigned a, unsigned b);
+// The colour `top` drawn at this opacity over `bottom`.
+unsigned BlendColour(unsigned top, unsigned bottom, float opacity);
+
 // An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
 // recorded for KGraphic, so pictures load and draw without a display.
 class KOffscreenGl {

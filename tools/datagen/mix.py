@@ -4,28 +4,47 @@ every scene.
 A scene plays a file at a fixed volume percent, which the game turns into an attenuation
 through its own volume table (read here from audio/KAudioTrack.cpp, so the two cannot
 drift apart). The in-game level of a sound is its file loudness minus that attenuation.
+The table takes 19 to 37 dB off most sounds, so the files are mastered loud: what a scene
+plays at volume 40 must still be heard at a normal system volume.
 
 What each scene should sound like: the animal calls and the rewards loudest, the clicks
-about 6 dB under them, the music 10 to 12 dB under them, "wrong" no louder than "right".
-Several files serve scenes that play them at different volumes, which ties the scenes
-together; the file levels below are the least-squares balance of every scene's wishes,
-weighted toward the music game (where the child listens for the calls) and toward the
-same music level in every scene. Where the ties make the wishes contradict each other,
-the balance gives way as follows:
+about 6 dB under them, the music 10 to 12 dB under them and never quieter than -46 LUFS
+in game, "wrong" no louder than "right"; the menu's music, which plays alone, about as
+loud as the effects a child hears next in the games. No file is limited by more than
+4 dB, which a sound takes unheard. Several files serve scenes that play them at
+different volumes, which ties the scenes together; the levels below follow from the
+loudest each file may be and from those ties:
 
-- click1 plays at volume 100 in the music game and at 40 or 50 elsewhere. Heard at 6 dB
-  under the rewards in the memory game, it would be as loud as the calls in the music
-  game; it sits 3 dB under the calls (a short click sounds louder than its 400 ms
-  loudness says), 8 to 11 dB under the other games' rewards, where click2, the other
-  click of the block and memory games, stays at 5 to 8 dB under them.
-- ingame01 plays at volume 30 in both the slide game and the music game, whose rewards
-  play at 40 and at 70. Under the music game's calls it is 23 dB down (the calls stand
-  out clearly, the music stays a quiet background); under the slide game's win it is
-  9 dB down.
-- slide plays at volume 30 in the slide game and at 40 in the taquin: it is 9 dB under
-  the slide game's win and 3 dB under the taquin's.
-The loudest files are mastered to about -14 LUFS, as loud as their peaks allow, because
-the volume table attenuates every scene by 12 to 37 dB.
+- The five calls play only in the music game, all equally loud, as loud as the pig's
+  grunt allows: a train of sharp pulses whose peaks stand 16 dB over its loudness.
+- bon, a reward, stands 3 dB over the calls in the music game and mauvais level with
+  them, under bon. In the memory game bon and bonslide come by turns for a pair, so
+  bonslide stays within a decibel of bon, which sets the slide game's win.
+- click1 plays at volume 100 in the music game and at 40 or 50 elsewhere. It sits 1 dB
+  under the calls there (a short click sounds louder than its 400 ms loudness says, so
+  it is heard about level with them), which leaves it 14 to 15 dB under the other
+  games' rewards. click2, which comes by turns with click1 in the block and memory
+  games, stays 7 to 8 dB under their rewards: near the clicks' level, and no further
+  from click1 than that.
+- slide plays at volume 30 in the slide game and at 40 in the taquin: 4.5 dB under the
+  taquin's win, 10.5 dB under the slide game's.
+- ingame01 plays at volume 30 in both the slide game and the music game. It sits at
+  -46 LUFS, 10 dB under the slide game's win; 10 dB under the music game's calls it
+  would have to be mastered at -7 LUFS and would cover the calls, so it stays 17 dB
+  under them there.
+- ingame03 plays at volume 30 in the memory game, the taquin and the tic-tac-toe, whose
+  rewards play at 40, 40 and 50: at -46 LUFS it is 10 dB under the first two and 15 dB
+  under the tic-tac-toe's.
+- ingame02 plays at volume 20 in the block game, 37 dB down: -46 LUFS there would take
+  a file at -9 LUFS, which a plucked music box reaches only with the limiter working on
+  every pluck, the held notes pumping under it. It is compressed gently in four bands
+  and limited up to -12 LUFS, where the limiter still rests 95 % of the time: -49 LUFS
+  in game, 12 dB under the block game's pairs.
+- memorygagne, the player's win in the taquin and the tic-tac-toe, is the loudest of
+  both; win (the computer won) stays 4.5 dB under it, as loud as its xylophone strikes
+  allow.
+- The menu's music plays at -36.5 LUFS, within a decibel of the rewards of the games at
+  volume 40 and 5 dB under the tic-tac-toe's.
 """
 
 import os
@@ -36,12 +55,17 @@ import loudness
 
 # File -> integrated loudness in LUFS the file is mastered to.
 TARGET_LUFS = {
-    "dog": -14.5, "pig": -14.5, "frog": -14.5, "cow": -14.5, "sheep": -14.5,
-    "bon": -16.0, "bonslide": -17.0, "mauvais": -17.0, "gagnebloc": -18.5,
-    "memorygagne": -17.0, "win": -18.0,
-    "click1": -27.0, "click2": -23.5, "beepslide": -28.0, "slide": -19.5,
-    "ingame01": -20.0, "ingame02": -15.5, "ingame03": -20.5, "musicintro": -40.0,
+    "dog": -16.8, "pig": -16.8, "frog": -16.8, "cow": -16.8, "sheep": -16.8,
+    "bon": -13.5, "bonslide": -12.5, "mauvais": -16.8, "gagnebloc": -13.5,
+    "memorygagne": -12.5, "win": -17.0,
+    "click1": -27.5, "click2": -20.5, "beepslide": -23.3, "slide": -17.0,
+    "ingame01": -16.4, "ingame02": -12.0, "ingame03": -16.4, "musicintro": -25.9,
 }
+
+# Music piece -> (band corners in Hz, dB over each band's RMS level above which its peaks
+# are compressed, ratio): the compression a piece gets before it is limited, where its
+# scene plays it so quietly that it has to be mastered loud.
+COMPRESSED = {"ingame02": ((250, 700, 2000), 8.0, 2.0)}
 
 CALLS = ("dog", "pig", "frog", "cow", "sheep")
 
@@ -95,12 +119,16 @@ def in_game_table(measured):
 
 
 def report():
-    """Measures every sound file of data/audio and prints the in-game table."""
+    """Measures every sound file of data/audio as the game decodes it and prints its
+    loudness and true peak (and a piece's loudness range), then the in-game table."""
     measured = {}
+    print("%-12s %8s %9s %7s" % ("file", "LUFS", "peak dBTP", "LRA LU"))
     for name in TARGET_LUFS:
-        lufs, peak = loudness.measure_file(common.data_path("audio/%s.ogg" % name))
+        samples = loudness.decode_file(common.data_path("audio/%s.ogg" % name))
+        lufs, peak = loudness.measure(samples)
         measured[name] = lufs
-        if peak > loudness.CEILING_DBTP + 0.3:
-            print("  %s: true peak %.1f dBTP" % (name, peak))
+        lra = "%7.1f" % loudness.loudness_range(samples) if name in MUSIC else ""
+        warn = "  over the ceiling" if peak > loudness.CEILING_DBTP else ""
+        print("%-12s %8.1f %9.1f %7s%s" % (name, lufs, peak, lra, warn))
     for line in in_game_table(measured):
         print(line)

@@ -27,6 +27,10 @@ TPB = 480  # MIDI ticks per beat
 # Ogg Vorbis quality of the looping pieces: they play 20 to 40 dB down under the effects,
 # where a lower rate is not heard, and they are most of the data folder's size.
 MUSIC_QUALITY = 1
+# A piece compressed and limited to be mastered loud comes up to the ceiling all the time,
+# and at quality 1 the coding noise lifts its true peaks by almost a decibel, which the
+# limiter would have to take back; one step higher keeps them where they were mastered.
+LOUD_MUSIC_QUALITY = 2
 
 NOTE_NAMES = {"C": 0, "D": 2, "E": 4, "F": 5, "G": 7, "A": 9, "B": 11}
 
@@ -162,17 +166,39 @@ def render_loop(song, total_beats, name):
     audio = np.pad(audio, ((0, max(0, 3 * n - len(audio))), (0, 0)))
     audio = level_sections(audio, [int(round(b * 60.0 / song.bpm * RATE)) for b in song.sections],
                            n)
-    # Mastered (and limited) over all three passes, measured over the middle one: the
-    # limiter's gain runs on across the seam just as the music does.
-    audio, limited = loudness.master(audio, mix.TARGET_LUFS[name], slice(n, 2 * n),
-                                     release=0.15)
-    if limited > 0:
-        print("  %s: peaks limited by %.1f dB" % (name, limited))
-    loop = audio[n:2 * n].copy()
+    # Mastered over the middle pass and a margin on either side, measured over the middle
+    # pass: the compressor's and the limiter's gains run on across the seam just as the
+    # music does.
+    margin = 2 * RATE
+    audio = audio[n - margin:2 * n + margin]
+    middle = slice(margin, margin + n)
+    range_before = loudness.loudness_range(audio[middle])
+    quality = MUSIC_QUALITY
+    if name in mix.COMPRESSED:
+        quality = LOUD_MUSIC_QUALITY
+        corners, above, ratio = mix.COMPRESSED[name]
+        audio, bands = loudness.compress_bands(audio, corners, above, ratio, measured=middle)
+        print("  %s: band compression, mean and deepest in dB: %s" % (name, ", ".join(
+            "%.1f %.1f" % (b[middle].mean(), b[middle].max()) for b in bands)))
+    rel = "audio/%s.ogg" % name
+    reduction = loudness.master_encoded(
+        audio, mix.TARGET_LUFS[name],
+        lambda mastered: encode(seamless(mastered, margin, n), rel, quality=quality),
+        common.data_path(rel), middle, attack=0.005, release=0.15)
+    print("  %s: limiter %.1f dB, over 1 dB for %.1f %% of the loop; loudness range %.1f LU, "
+          "%.1f before its dynamics" % (
+              name, reduction.max(), 100 * np.mean(reduction[middle] > 1),
+              loudness.loudness_range(loudness.decode_file(common.data_path(rel))), range_before))
+
+
+def seamless(audio, start, n):
+    """The n samples from start, their first moments cross-faded with what follows them,
+    so the last sample leads exactly into the first."""
+    loop = audio[start:start + n].copy()
     xf = 2048
     w = np.linspace(0, 1, xf)[:, None]
-    loop[:xf] = audio[2 * n:2 * n + xf] * (1 - w) + loop[:xf] * w
-    encode(loop, "audio/%s.ogg" % name, quality=MUSIC_QUALITY)
+    loop[:xf] = audio[start + n:start + n + xf] * (1 - w) + loop[:xf] * w
+    return loop
 
 
 # ----------------------------------------------------------------------- composing
@@ -505,10 +531,13 @@ def jingle(song, beats, name, tail=1.2):
     mono = audio[:n].mean(axis=1)
     fade_n = int(0.3 * RATE)
     mono[-fade_n:] *= np.linspace(1, 0, fade_n)
-    mono, limited = loudness.master(mono, mix.TARGET_LUFS[name])
-    if limited > 0:
-        print("  %s: peaks limited by %.1f dB" % (name, limited))
-    encode(mono, "audio/%s.ogg" % name, quality=4, channels=1)
+    rel = "audio/%s.ogg" % name
+    # The limiter's gain holds through a struck note instead of recovering within its
+    # ring, so a strike it lowers keeps its edge over the note's body.
+    reduction = loudness.master_encoded(mono, mix.TARGET_LUFS[name],
+                                        lambda y: encode(y, rel, quality=4, channels=1),
+                                        common.data_path(rel), release=0.1)
+    print("  %s: limiter %.1f dB" % (name, reduction.max()))
 
 
 def memorygagne():

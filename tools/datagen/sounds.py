@@ -135,11 +135,11 @@ def write_ogg(x, rel, quality=4, channels=1):
 
 def write_sound(name, x):
     """Masters a mono sound to its level in the mix and writes data/audio/<name>.ogg."""
-    x, limited = loudness.master(fade(np.asarray(x, np.float64), 0.0005, 0.005),
-                                 mix.TARGET_LUFS[name])
-    if limited > 0:
-        print("  %s: peaks limited by %.1f dB" % (name, limited))
-    write_ogg(x[:, 0], "audio/%s.ogg" % name)
+    rel = "audio/%s.ogg" % name
+    reduction = loudness.master_encoded(fade(np.asarray(x, np.float64), 0.0005, 0.005),
+                                        mix.TARGET_LUFS[name], lambda y: write_ogg(y[:, 0], rel),
+                                        common.data_path(rel))
+    print("  %s: limiter %.1f dB" % (name, reduction.max()))
 
 
 # ----------------------------------------------------------------------- effects

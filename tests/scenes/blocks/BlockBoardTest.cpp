@@ -1,6 +1,7 @@
 // The block game's board rules on their own: dealing, levels and pairs, without pictures.
 #include "platform/Random.h"
 #include "scenes/blocks/BlockGameState.h"
+#include "tests/support/RestoredState.h"
 
 #include <gtest/gtest.h>
 
@@ -13,17 +14,10 @@ constexpr int kLastLevel = 16;
 class BlockBoardTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        savedLevel = g_blockLevel;
-        savedStreak = g_blockStreak;
         g_blockLevel = 0;
         g_blockStreak = 0;
         SeedRandom(4321);
     }
-    void TearDown() override {
-        g_blockLevel = savedLevel;
-        g_blockStreak = savedStreak;
-    }
-
     // Two live blocks of the same animal, both selected, as after two clicks.
     static void SelectPair(int16_t animal) {
         for (BlockRow& row : g_blockRows) {
@@ -38,8 +32,7 @@ class BlockBoardTest : public ::testing::Test {
         g_blockRows[3].active = true;
     }
 
-    int32_t savedLevel = 0;
-    int16_t savedStreak = 0;
+    KRestoredSceneState restored;
 };
 
 TEST_F(BlockBoardTest, EveryLevelDealsItsShareOfBlocksFromItsKindsOnly) {

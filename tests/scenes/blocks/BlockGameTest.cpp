@@ -3,40 +3,25 @@
 #include "scenes/blocks/BlockGame.h"
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
-#include "platform/Clock.h"
 #include "platform/Input.h"
-#include "platform/Paths.h"
 #include "scenes/blocks/BlockGameState.h"
 #include "scenes/menu/MainMenu.h"
 #include "shell/Scene.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/DataFolder.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
 #include <initializer_list>
 #include <string>
 
 namespace {
 
-uint32_t FixedTicks() {
-    return 777000;
-}
-
-class BlockGameTest : public ::testing::Test {
+class BlockGameTest : public KSceneTest {
   protected:
     void SetUp() override {
-        // The sounds are checked as they play, so they need a device even on a machine
-        // without a sound card.
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        SetTickSource(FixedTicks);
-        SetScriptedInput(&input);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        s_ticks = 777000;
         g_musicEnabled = 0;
         g_blockLevel = 0;
         g_blockStreak = 0;
@@ -45,35 +30,15 @@ class BlockGameTest : public ::testing::Test {
         ASSERT_TRUE(StartBlockGame());
         ASSERT_EQ(g_frameRoutine, &BlockGameFrame);
     }
-    void TearDown() override {
-        EndBlockGame();
-        EndMainMenu();
-        g_frameRoutine = nullptr;
-        g_musicEnabled = 1;
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
-    }
-
-    // One pass of the main loop, without the pointer and the flip.
-    void RunFrame() {
-        ASSERT_NE(g_frameRoutine, nullptr);
-        g_frameRoutine();
-        KGraphic::ResetView();
-    }
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            RunFrame();
-        }
-    }
 
     // A press and a release at one place: two frames.
     void Click(int x, int y) {
         input.mouseX = x;
         input.mouseY = y;
         input.buttonDown = true;
-        RunFrame();
+        Frame();
         input.buttonDown = false;
-        RunFrame();
+        Frame();
     }
     void ClickSlot(int row, int slot) {
         Click(14 + 89 * slot + 41, static_cast<int>(g_blockRows[row].y) + 41);
@@ -108,9 +73,6 @@ class BlockGameTest : public ::testing::Test {
     static bool AnyClickSounding() {
         return g_blockClick1->IsPlaying() || g_blockClick2->IsPlaying();
     }
-
-    KOffscreenGl gl;
-    KInputSnapshot input;
 };
 
 TEST_F(BlockGameTest, AtLevelZeroAnyTwoBlocksPairAndTwoPairsReachLevelOne) {
@@ -126,7 +88,7 @@ TEST_F(BlockGameTest, AtLevelZeroAnyTwoBlocksPairAndTwoPairsReachLevelOne) {
     EXPECT_TRUE(Cell(0).selected);
     EXPECT_TRUE(Cell(3).selected);
     EXPECT_EQ(g_blockStreak, 0);
-    RunFrame();
+    Frame();
     EXPECT_FALSE(Cell(0).selected);
     EXPECT_FALSE(Cell(3).selected);
     EXPECT_LT(Cell(0).alpha, 1.0f);
@@ -137,7 +99,7 @@ TEST_F(BlockGameTest, AtLevelZeroAnyTwoBlocksPairAndTwoPairsReachLevelOne) {
 
     ClickSlot(6, 1);
     ClickSlot(6, 2);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockLevel, 1);
     EXPECT_EQ(g_blockStreak, 0);
 }
@@ -160,7 +122,7 @@ TEST_F(BlockGameTest, AThirdBlockAfterTwoDifferentAnimalsIsTheOnlyOneSelected) {
     g_blockStreak = 1;
     ClickSlot(6, 0);
     ClickSlot(6, 1);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockStreak, 0);
     EXPECT_TRUE(Cell(0).selected);
     EXPECT_TRUE(Cell(1).selected);
@@ -187,19 +149,19 @@ TEST_F(BlockGameTest, AFadingBlockCannotBeClickedNorMatchedAgain) {
     PlaceRow(100.0f, {0, 0, 0});
     ClickSlot(6, 0);
     ClickSlot(6, 1);
-    RunFrame();
+    Frame();
     ASSERT_LT(Cell(0).alpha, 1.0f);
     ClickSlot(6, 2);
     ClickSlot(6, 0);
     EXPECT_FALSE(Cell(0).selected);
     EXPECT_TRUE(Cell(2).selected);
-    RunFrame();
+    Frame();
     EXPECT_TRUE(Cell(2).selected);
     EXPECT_EQ(Cell(2).alpha, 1.0f);
     EXPECT_EQ(g_blockStreak, 1);
 
     // Once gone it stays gone and still cannot be clicked.
-    RunFrames(30);
+    Frame(30);
     EXPECT_LE(Cell(0).alpha, 0.0f);
     ClickSlot(6, 0);
     EXPECT_FALSE(Cell(0).selected);
@@ -212,23 +174,23 @@ TEST_F(BlockGameTest, AClickIsTheReleaseOverABlockWhereverThePressWas) {
     input.mouseX = 5;
     input.mouseY = 400;
     input.buttonDown = true;
-    RunFrame();
+    Frame();
     input.mouseX = 14 + 89 + 10;
     input.mouseY = 110;
-    RunFrame();
+    Frame();
     EXPECT_FALSE(Cell(1).selected);
     input.buttonDown = false;
-    RunFrame();
+    Frame();
     EXPECT_TRUE(Cell(1).selected);
 
     // Pressed over slot 0 and released off it: no click.
     input.mouseX = 14 + 41;
     input.mouseY = 141;
     input.buttonDown = true;
-    RunFrame();
+    Frame();
     input.mouseY = 300;
     input.buttonDown = false;
-    RunFrame();
+    Frame();
     EXPECT_FALSE(Cell(0).selected);
 }
 
@@ -253,21 +215,21 @@ TEST_F(BlockGameTest, TheLastLevelWrapsToTheFirst) {
     PlaceRow(100.0f, {20, 20});
     ClickSlot(6, 0);
     ClickSlot(6, 1);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockLevel, 0);
     EXPECT_EQ(g_blockStreak, 0);
 }
 
 TEST_F(BlockGameTest, TheBottomRowEntersInOneHundredNinetySixFramesThenPauses) {
-    RunFrames(195);
+    Frame(195);
     EXPECT_EQ(g_blockRows[6].y, -0.5f);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockRows[6].y, 0.0f);
     EXPECT_FALSE(g_blockRows[5].active);
     EXPECT_EQ(g_blockPause, 0);
 
     // The next frame finds it in: the conveyor stops and the row above wakes up.
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockPause, g_blockLevels[0].pause);
     EXPECT_TRUE(g_blockRows[5].active);
     EXPECT_FALSE(g_blockRows[4].active);
@@ -276,10 +238,10 @@ TEST_F(BlockGameTest, TheBottomRowEntersInOneHundredNinetySixFramesThenPauses) {
     }
 
     // 120 frames without movement, counting the one that found the row.
-    RunFrames(119);
+    Frame(119);
     EXPECT_EQ(g_blockRows[6].y, 0.0f);
     EXPECT_EQ(g_blockRows[5].y, kBlockRowStartY);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockRows[6].y, 0.5f);
     EXPECT_EQ(g_blockRows[5].y, kBlockRowStartY + 0.5f);
 }
@@ -287,34 +249,34 @@ TEST_F(BlockGameTest, TheBottomRowEntersInOneHundredNinetySixFramesThenPauses) {
 TEST_F(BlockGameTest, OnceAllRowsMoveTheRowLeavingTheScreenIsDealtAtTheTop) {
     // Each row takes 196 frames to come in and 120 more while the conveyor waits.
     constexpr int kPeriod = 196 + 120;
-    RunFrames(196 + 6 * kPeriod);
+    Frame(196 + 6 * kPeriod);
     EXPECT_EQ(g_blockRows[0].y, 0.0f);
     EXPECT_EQ(g_blockRows[6].y, 588.0f);
     for (const BlockRow& row : g_blockRows) {
         EXPECT_TRUE(row.active);
     }
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockRows[6].y, kBlockRowStartY);
     for (int r = 0; r < 6; ++r) {
         EXPECT_EQ(g_blockRows[r].y, 98.0f * r) << r;
     }
     // The loop goes on: row 6 comes in again while row 5 leaves.
-    RunFrames(119 + 196);
+    Frame(119 + 196);
     EXPECT_EQ(g_blockRows[6].y, 0.0f);
     EXPECT_EQ(g_blockRows[5].y, 588.0f);
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockRows[5].y, kBlockRowStartY);
 }
 
 TEST_F(BlockGameTest, BackgroundAndSideColumnsDriftAndWrap) {
     g_blockBackgroundScroll = 0.0f;
     g_blockSideScroll = 0.0f;
-    RunFrames(4);
+    Frame(4);
     EXPECT_EQ(g_blockBackgroundScroll, -1.0f);
     EXPECT_EQ(g_blockSideScroll, -2.0f);
     g_blockBackgroundScroll = -511.75f;
     g_blockSideScroll = -271.5f;
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockBackgroundScroll, 0.0f);
     EXPECT_EQ(g_blockSideScroll, 0.0f);
 }
@@ -323,7 +285,7 @@ TEST_F(BlockGameTest, EscapeEndsTheGameAndReturnsToTheMenu) {
     input.keys[kKeyEscape] = true;
     input.keys[kKeyF4] = true;
     g_blockLevel = 3;
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
     EXPECT_EQ(g_blockLevel, 3);
     EXPECT_EQ(g_blockBackground, nullptr);
@@ -336,14 +298,14 @@ TEST_F(BlockGameTest, EscapeEndsTheGameAndReturnsToTheMenu) {
 }
 
 TEST_F(BlockGameTest, F4StartsOverAtLevelZeroKeepingTheStreakAndScrolls) {
-    RunFrames(250);
+    Frame(250);
     g_blockLevel = 9;
     g_blockStreak = 2;
     g_blockButtonWasDown = true;
     const float background = g_blockBackgroundScroll;
     const float side = g_blockSideScroll;
     input.keys[kKeyF4] = true;
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_frameRoutine, &BlockGameFrame);
     EXPECT_EQ(g_blockLevel, 0);
     EXPECT_EQ(g_blockStreak, 2);
@@ -359,12 +321,12 @@ TEST_F(BlockGameTest, F4StartsOverAtLevelZeroKeepingTheStreakAndScrolls) {
         }
     }
     input.keys[kKeyF4] = false;
-    RunFrame();
+    Frame();
     EXPECT_EQ(g_blockRows[6].y, kBlockRowStartY + 0.5f);
 }
 
 TEST_F(BlockGameTest, ComingBackKeepsLevelStreakAndScrollsWithAFreshBoard) {
-    RunFrames(300);
+    Frame(300);
     g_blockLevel = 4;
     g_blockStreak = 1;
     const float background = g_blockBackgroundScroll;
@@ -421,45 +383,21 @@ TEST_F(BlockGameTest, LiveBlocksAreDrawnAndGoneOnesAreNot) {
     EXPECT_FALSE(Cell(0).selected);
 }
 
-// A data folder of its own holding only some of the game's pictures, linked to the real ones.
-class BlockGameDataFolder : public ::testing::Test {
+// A data folder of its own holding the game's pictures but one.
+class BlockGameDataFolder : public KSceneTest {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        SetTickSource(FixedTicks);
+    void Prepare(const char* missing) {
         g_musicEnabled = 0;
-    }
-    void Prepare(const std::string& missing) {
-        realData = std::filesystem::path(MakeDataPath("data")).lexically_normal();
-        std::strcpy(savedFolder, g_exeFolder);
-        folder = std::filesystem::temp_directory_path() /
-                 ("pikabo-blocks-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "data/gfx/blocgame");
-        std::filesystem::create_directories(folder / "data/gfx/musicgame");
-        for (const char* picture : {"gfx/blocgame/bcks.tga", "gfx/blocgame/select.tga",
-                                    "gfx/blocgame/animals.tga", "gfx/musicgame/puzzles.tga"}) {
-            if (picture != missing) {
-                std::filesystem::create_symlink(realData / picture, folder / "data" / picture);
+        for (const char* picture :
+             {"data\\gfx\\blocgame\\bcks.tga", "data\\gfx\\blocgame\\select.tga",
+              "data\\gfx\\blocgame\\animals.tga", "data\\gfx\\musicgame\\puzzles.tga"}) {
+            if (std::string(picture) != missing) {
+                ASSERT_TRUE(data.LinkRealFile(picture)) << picture;
             }
         }
-        std::strcpy(g_exeFolder, folder.c_str());
-    }
-    void TearDown() override {
-        EndBlockGame();
-        if (savedFolder[0] != '\0') {
-            std::strcpy(g_exeFolder, savedFolder);
-            std::filesystem::remove_all(folder);
-        }
-        g_musicEnabled = 1;
-        SetTickSource(nullptr);
     }
 
-    KOffscreenGl gl;
-    char savedFolder[kMaxPath] = {};
-    std::filesystem::path realData;
-    std::filesystem::path folder;
+    KDataFolder data;
 };
 
 struct MissingCase {
@@ -472,7 +410,7 @@ class BlockGameMissingPictureTest : public BlockGameDataFolder,
 
 TEST_P(BlockGameMissingPictureTest, OnlyAnEssentialPictureFailsTheStartAndItLeavesNothing) {
     const MissingCase& c = GetParam();
-    Prepare(c.picture);
+    ASSERT_NO_FATAL_FAILURE(Prepare(c.picture));
     g_frameRoutine = &MainMenuFrame;
     g_blockLevel = 2;
     EXPECT_EQ(StartBlockGame(), c.starts);
@@ -480,8 +418,7 @@ TEST_P(BlockGameMissingPictureTest, OnlyAnEssentialPictureFailsTheStartAndItLeav
     EXPECT_EQ(g_blockLevel, 2);
     if (c.starts) {
         EXPECT_EQ(g_frameRoutine, &BlockGameFrame);
-        BlockGameFrame();
-        KGraphic::ResetView();
+        Frame();
     } else {
         EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
         EXPECT_EQ(g_blockBackground, nullptr);
@@ -491,13 +428,12 @@ TEST_P(BlockGameMissingPictureTest, OnlyAnEssentialPictureFailsTheStartAndItLeav
         EXPECT_EQ(g_blockClick1, nullptr);
         EXPECT_EQ(g_musicTrack, nullptr);
     }
-    g_frameRoutine = nullptr;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, BlockGameMissingPictureTest,
-                         ::testing::Values(MissingCase{"gfx/blocgame/bcks.tga", false},
-                                           MissingCase{"gfx/blocgame/animals.tga", false},
-                                           MissingCase{"gfx/blocgame/select.tga", true},
-                                           MissingCase{"gfx/musicgame/puzzles.tga", true}));
+                         ::testing::Values(MissingCase{"data\\gfx\\blocgame\\bcks.tga", false},
+                                           MissingCase{"data\\gfx\\blocgame\\animals.tga", false},
+                                           MissingCase{"data\\gfx\\blocgame\\select.tga", true},
+                                           MissingCase{"data\\gfx\\musicgame\\puzzles.tga", true}));
 
 } // namespace

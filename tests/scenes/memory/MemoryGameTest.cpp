@@ -9,6 +9,8 @@
 #include "scenes/menu/MainMenu.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/DataFolder.h"
+#include "tests/support/RestoredState.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,12 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -57,11 +55,11 @@ TEST(MemoryBoardGeometry, FaceBoxesSitWhereTheBoardPutsThePictures) {
         {46, 343},  {145, 343}, {243, 343}, {339, 343},
     };
     for (int p = 0; p < kMemoryCardCount; ++p) {
-        const KMemoryBox box = MemoryFaceBox(p);
-        EXPECT_EQ(box.left, expected[p].first) << "position " << p;
-        EXPECT_EQ(box.top, expected[p].second) << "position " << p;
-        EXPECT_EQ(box.right - box.left, 80);
-        EXPECT_EQ(box.bottom - box.top, 80);
+        const KSceneRect box = MemoryFaceBox(p);
+        EXPECT_EQ(box.x1, expected[p].first) << "position " << p;
+        EXPECT_EQ(box.y1, expected[p].second) << "position " << p;
+        EXPECT_EQ(box.x2 - box.x1, 80);
+        EXPECT_EQ(box.y2 - box.y1, 80);
     }
 }
 
@@ -69,7 +67,7 @@ TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
     struct KCase {
         int position;
         float w, h;
-        KMemoryBox box;
+        KSceneRect box;
     };
     const KCase cases[] = {
         // Shape 2 (136 x 98), no offset.
@@ -84,15 +82,16 @@ TEST(MemoryBoardGeometry, MarkBoxIsCentredInTheCellAndRaisedByTheShape) {
         {15, 64, 50, {347, 358, 411, 408}},
     };
     for (const KCase& c : cases) {
-        const KMemoryBox box = MemoryMarkBox(c.position, c.w, c.h);
-        EXPECT_EQ(box.left, c.box.left) << "position " << c.position;
-        EXPECT_EQ(box.top, c.box.top) << "position " << c.position;
-        EXPECT_EQ(box.right, c.box.right) << "position " << c.position;
-        EXPECT_EQ(box.bottom, c.box.bottom) << "position " << c.position;
+        const KSceneRect box = MemoryMarkBox(c.position, c.w, c.h);
+        EXPECT_EQ(box.x1, c.box.x1) << "position " << c.position;
+        EXPECT_EQ(box.y1, c.box.y1) << "position " << c.position;
+        EXPECT_EQ(box.x2, c.box.x2) << "position " << c.position;
+        EXPECT_EQ(box.y2, c.box.y2) << "position " << c.position;
     }
 }
 
 TEST(MemoryDeal, EachPictureTwiceFaceDownAndTheSameTicksGiveTheSameDeal) {
+    KRestoredSceneState restored;
     SetTickSource(TestTicks);
     g_ticks = 4321;
     g_memoryCards[3].state = kCardMatched;
@@ -137,16 +136,11 @@ class MemoryGameTest : public KSceneTest {
         ASSERT_NE(g_memoryMark, nullptr);
         ASSERT_GT(g_memoryMark->GetWidth(), 0.0f);
     }
-    void TearDown() override {
-        EndMemoryGame();
-        EndMainMenu();
-        KSceneTest::TearDown();
-    }
 
     void MoveToCard(int position) {
-        const KMemoryBox b =
+        const KSceneRect b =
             MemoryMarkBox(position, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
-        MoveTo((b.left + b.right) / 2, (b.top + b.bottom) / 2);
+        MoveTo((b.x1 + b.x2) / 2, (b.y1 + b.y2) / 2);
     }
     // A press on the card and its release, one frame each.
     void Click(int position) {
@@ -412,13 +406,13 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
 TEST_F(MemoryGameTest, F4FrameShowsTheNewDeal) {
     Click(0);
     Frame();
-    const KMemoryBox first = MemoryMarkBox(0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
-    const int x = (first.left + first.right) / 2 + 2;
-    const int y = (first.top + first.bottom) / 2;
+    const KSceneRect first = MemoryMarkBox(0, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const int x = (first.x1 + first.x2) / 2 + 2;
+    const int y = (first.y1 + first.y2) / 2;
     MoveTo(kAwayX, kAwayY);
-    const KMemoryBox other = MemoryMarkBox(5, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
+    const KSceneRect other = MemoryMarkBox(5, g_memoryMark->GetWidth(), g_memoryMark->GetHeight());
     const unsigned markPixel =
-        gl.ReadPixel((other.left + other.right) / 2 + 2, (other.top + other.bottom) / 2);
+        gl.ReadPixel((other.x1 + other.x2) / 2 + 2, (other.y1 + other.y2) / 2);
     ASSERT_NE(gl.ReadPixel(x, y), markPixel) << "card 0 shows its picture";
 
     KGraphic::SetWorldView(0, 0, 0, 1, true);
@@ -488,30 +482,15 @@ TEST_F(MemoryGameTest, EndTwiceIsHarmless) {
 }
 
 // A data folder without one of the game's essential pictures.
-class MemoryMissingPictureTest : public ::testing::TestWithParam<const char*> {
+class MemoryMissingPictureTest : public KSceneTest,
+                                 public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-        folder = fs::temp_directory_path() / ("pikabo-memory-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        for (const auto& entry : fs::recursive_directory_iterator(realData)) {
-            const fs::path relative = fs::relative(entry.path(), realData);
-            const fs::path target = folder / "data" / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else if (relative != fs::path(GetParam())) {
-                fs::create_directories(target.parent_path());
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-        std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        data.LinkAllRealFilesBut({GetParam()});
     }
-    void TearDown() override { fs::remove_all(folder); }
 
-    KOffscreenGl gl;
-    fs::path folder;
+    KDataFolder data;
 };
 
 TEST_P(MemoryMissingPictureTest, GameDoesNotStartAndKeepsNothing) {
@@ -529,40 +508,86 @@ TEST_P(MemoryMissingPictureTest, GameDoesNotStartAndKeepsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Essential, MemoryMissingPictureTest,
-                         ::testing::Values("gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"),
+                         ::testing::Values("data\\gfx\\memory\\back.tga",
+                                           "data\\gfx\\musicgame\\puzzles.tga"),
                          [](const auto& info) {
                              return std::string(info.index == 0 ? "Background" : "Pieces");
                          });
 
-TEST(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
-    KOffscreenGl gl;
-    ASSERT_TRUE(gl.IsReady());
-    InstallRecorders();
-    const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-    const fs::path folder =
-        fs::temp_directory_path() / ("pikabo-memory-extras-" + std::to_string(getpid()));
-    fs::remove_all(folder);
-    for (const char* keep : {"gfx/memory/back.tga", "gfx/musicgame/puzzles.tga"}) {
-        fs::create_directories((folder / "data" / keep).parent_path());
-        fs::create_symlink(realData / keep, folder / "data" / keep);
-    }
-    std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
-    KInputSnapshot input;
-    SetScriptedInput(&input);
+// A data folder holding only the two essential pictures.
+class MemoryMissingExtras : public KSceneTest {
+  protected:
+    KDataFolder data;
+};
+
+TEST_F(MemoryMissingExtras, GameRunsWithoutItsFacesLogoMarkAndSounds) {
+    ASSERT_TRUE(data.LinkRealFile("data\\gfx\\memory\\back.tga"));
+    ASSERT_TRUE(data.LinkRealFile("data\\gfx\\musicgame\\puzzles.tga"));
     ASSERT_TRUE(StartMemoryGame());
-    input.mouseX = 80;
-    input.mouseY = 90;
+    MoveTo(80, 90);
     for (int i = 0; i < 20; ++i) {
         input.buttonDown = i % 2 == 0;
-        g_frameRoutine();
+        Frame();
     }
     // Without the mark there is nothing to press on.
     EXPECT_EQ(std::count_if(std::begin(g_memoryCards), std::end(g_memoryCards),
                             [](const MemoryCard& c) { return c.state != kCardFaceDown; }),
               0);
-    EndMemoryGame();
-    SetScriptedInput(nullptr);
-    fs::remove_all(folder);
+}
+
+} // namespace
+
+namespace {
+
+constexpr unsigned kFadeBackground = 0x204060;
+constexpr unsigned kFadePieces = 0xe0c0a0;
+
+// The memory game over a background and pieces of one colour each.
+class MemoryFadeTest : public KSceneTest {
+  protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        data.LinkAllRealFilesBut(
+            {"data\\gfx\\memory\\back.tga", "data\\gfx\\musicgame\\puzzles.tga"});
+        data.WriteSolidPicture("data\\gfx\\memory\\back.tga", 64, 64, kFadeBackground);
+        data.WriteSolidPicture("data\\gfx\\musicgame\\puzzles.tga", 256, 256, kFadePieces);
+        g_musicEnabled = 0;
+        MoveTo(kAwayX, kAwayY);
+        ASSERT_TRUE(StartMemoryGame());
+    }
+
+    KDataFolder data;
+};
+
+// A matched card's piece fades out at its card's opacity, uncovering the background, while
+// the other pieces stay opaque.
+TEST_F(MemoryFadeTest, AMatchedPieceIsDrawnAtItsCardsFadingOpacity) {
+    // Inside position 0's piece, off its picture however large the picture grows.
+    constexpr int kX = 23;
+    constexpr int kY = 133;
+    Frame();
+    ASSERT_TRUE(IsNearColour(gl.ReadPixel(kX, kY), kFadePieces))
+        << std::hex << gl.ReadPixel(kX, kY);
+    for (int p = 0; p < kMemoryCardCount; ++p) {
+        if (g_memoryCards[p].value == g_memoryCards[0].value) {
+            g_memoryCards[p].state = kCardMatched;
+        }
+    }
+    struct Step {
+        int frames;
+        float alpha;   // the card's, which runs on below zero
+        float opacity; // what is drawn: 0 once the piece is gone
+    };
+    const Step steps[] = {
+        {1, 0.98f, 0.98f}, {24, 0.5f, 0.5f}, {15, 0.2f, 0.2f}, {10, 0.0f, 0.0f}, {5, -0.1f, 0.0f},
+    };
+    for (const Step& step : steps) {
+        Frame(step.frames);
+        EXPECT_NEAR(g_memoryCards[0].alpha, step.alpha, 1e-4f);
+        EXPECT_TRUE(IsNearColour(gl.ReadPixel(kX, kY),
+                                 BlendColour(kFadePieces, kFadeBackground, step.opacity)))
+            << "opacity " << step.opacity << ": " << std::hex << gl.ReadPixel(kX, kY);
+    }
 }
 
 } // namespace

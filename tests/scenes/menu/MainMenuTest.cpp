@@ -10,6 +10,7 @@
 #include "scenes/memory/MemoryGameState.h"
 #include "scenes/menu/MainMenuState.h"
 #include "shell/Scene.h"
+#include "tests/support/DataFolder.h"
 #include "tests/support/SceneTest.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,13 +20,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <ostream>
 #include <string>
-#include <unistd.h>
 #include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,7 +30,7 @@ namespace {
 constexpr int16_t kOutsideX = 260;
 constexpr int16_t kOutsideY = 60;
 
-bool IsInside(const KMenuRect& r, int x, int y) {
+bool IsInside(const KSceneRect& r, int x, int y) {
     return r.x1 < x && x < r.x2 && r.y1 < y && y < r.y2;
 }
 
@@ -51,7 +48,7 @@ int16_t MidX(int item) {
     return (g_mainMenuItems[item].x1 + g_mainMenuItems[item].x2) / 2;
 }
 int16_t MidY(int item) {
-    const KMenuRect& r = g_mainMenuItems[item];
+    const KSceneRect& r = g_mainMenuItems[item];
     int y = (r.y1 + r.y2) / 2;
     while (IsInOtherItem(item, MidX(item), y)) {
         ++y;
@@ -76,11 +73,6 @@ class MainMenuTest : public KSceneTest {
         MoveTo(kOutsideX, kOutsideY);
         StartMainMenu();
     }
-    void TearDown() override {
-        EndMemoryGame();
-        EndMainMenu();
-        KSceneTest::TearDown();
-    }
 
     void ExpectMenuRunning() {
         EXPECT_EQ(g_frameRoutine, &MainMenuFrame);
@@ -102,7 +94,7 @@ void PrintTo(const KBorderCase& c, std::ostream* os) {
 class MainMenuBorderTest : public MainMenuTest, public ::testing::WithParamInterface<KBorderCase> {
   protected:
     void MoveToEdge(const KBorderCase& c) {
-        const KMenuRect& r = g_mainMenuItems[c.item];
+        const KSceneRect& r = g_mainMenuItems[c.item];
         const std::string edge = c.edge;
         std::pair<int16_t, int16_t> p;
         if (edge == "left") {
@@ -150,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(AllItems, MainMenuBorderTest, ::testing::ValuesIn([] {
 
 TEST_F(MainMenuTest, OnePixelInsideTheCornerIsOnTheItem) {
     for (int item = 0; item < kMainMenuItemCount; ++item) {
-        const KMenuRect& r = g_mainMenuItems[item];
+        const KSceneRect& r = g_mainMenuItems[item];
         // The two corners that no other item covers.
         MoveTo(r.x1 + 1, r.y2 - 1);
         Frame();
@@ -325,27 +317,11 @@ INSTANTIATE_TEST_SUITE_P(Music, MainMenuMusicTest, ::testing::Values(uint8_t{0},
 class MainMenuMissingGameTest : public MainMenuTest {
   protected:
     void SetUp() override {
-        const fs::path realData = fs::path(MakeDataPath("data")).lexically_normal();
-        folder = fs::temp_directory_path() / ("pikabo-menu-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        for (const auto& entry : fs::recursive_directory_iterator(realData)) {
-            const fs::path relative = fs::relative(entry.path(), realData);
-            const fs::path target = folder / "data" / relative;
-            if (entry.is_directory()) {
-                fs::create_directories(target);
-            } else if (relative != fs::path("gfx/memory/back.tga")) {
-                fs::create_directories(target.parent_path());
-                fs::create_symlink(entry.path(), target);
-            }
-        }
-        std::snprintf(g_exeFolder, kMaxPath, "%s", folder.c_str());
+        data.LinkAllRealFilesBut({"data\\gfx\\memory\\back.tga"});
         MainMenuTest::SetUp();
     }
-    void TearDown() override {
-        MainMenuTest::TearDown();
-        fs::remove_all(folder);
-    }
-    fs::path folder;
+
+    KDataFolder data;
 };
 
 TEST_F(MainMenuMissingGameTest, GameThatCannotStartLeavesTheMenuRunning) {

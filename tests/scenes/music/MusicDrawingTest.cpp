@@ -89,9 +89,7 @@ class MusicScreen : public MusicGameTest {};
 // The turned tiled background is larger than the screen at every angle, so no scene needs
 // to clear it.
 TEST_F(MusicScreen, BackgroundCoversTheScreenAtAnyAngle) {
-    if (!g_musicBackground || g_musicBackground->GetWidth() == 0) {
-        GTEST_SKIP() << "no background picture in the data folder";
-    }
+    ASSERT_GT(g_musicBackground->GetWidth(), 0.0f) << "the background did not load";
     SilenceSounds();
     for (float angle : {0.0f, 44.9f, 133.0f, 271.5f}) {
         KGraphic::SetClearColor(1, 0, 1, 1);
@@ -134,9 +132,7 @@ std::vector<unsigned char> CellDuringSpin(const KOffscreenGl& gl, uint8_t state,
 // After a wrong answer neighbours turn in opposite directions: animals 1 and 3 as in every
 // spin, animals 0, 2 and 4 the other way.
 TEST_F(MusicScreen, WrongAnswerSpinsEveryOtherAnimalBackwards) {
-    if (!g_musicAnimalsPicture || g_musicAnimalsPicture->GetWidth() == 0) {
-        GTEST_SKIP() << "no animals picture in the data folder";
-    }
+    ASSERT_GT(g_musicAnimalsPicture->GetWidth(), 0.0f) << "the animals did not load";
     SilenceSounds();
     g_musicAnswerCount = 0;
     for (int animal : {1, 3}) {

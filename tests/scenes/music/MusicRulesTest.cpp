@@ -2,7 +2,9 @@
 // demonstration gives one note per frame and answers are taken straight away.
 #include "tests/scenes/music/MusicTestFixture.h"
 
+#include "audio/KAudioTrack.h"
 #include "scenes/menu/MainMenu.h"
+#include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
 #include <algorithm>
@@ -62,7 +64,7 @@ TEST_F(SilentMusicGame, EntryPreparesAnEmptyGame) {
 
 TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
     const uint8_t draws[] = {3, 0, 4, 4, 1};
-    g_testTicks = TicksDrawing(draws[0]);
+    s_ticks = TicksDrawing(draws[0]);
     Frame();
     EXPECT_EQ(g_musicState, kMusicDemonstration);
     EXPECT_EQ(SequenceNotes(), std::vector<uint8_t>{3});
@@ -72,7 +74,7 @@ TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
         ASSERT_EQ(g_musicState, kMusicPlayerTurn);
         AnswerAll();
         EXPECT_EQ(g_musicState, kMusicStageCompleted);
-        g_testTicks = TicksDrawing(draws[stage]);
+        s_ticks = TicksDrawing(draws[stage]);
         ASSERT_TRUE(RunUntilState(kMusicDemonstration));
         expected.push_back(draws[stage]);
         EXPECT_EQ(SequenceNotes(), expected);
@@ -82,13 +84,24 @@ TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
 }
 
 TEST_F(SilentMusicGame, TurnChangePlaysTheClickAndHandsOver) {
+    // The click alone sounds; mixed by hand, it plays until the test plays it out.
+    g_musicClickTrack = LoadSceneSound("data\\audio\\click1.ogg", 200, 100);
+    s_ticks = TicksDrawing(2);
     Frame();
     Frame();
     EXPECT_EQ(g_musicPlayPos, 1);
     Frame();
     EXPECT_EQ(g_musicState, kMusicTurnChange);
+    EXPECT_FALSE(g_musicClickTrack->IsPlaying());
     Frame();
     EXPECT_EQ(g_musicState, kMusicPlayerTurn);
+    EXPECT_TRUE(g_musicClickTrack->IsPlaying()) << "the click says it is the player's turn";
+    // The turn is the player's once the click has ended.
+    ClickAnimal(2);
+    EXPECT_EQ(g_musicAnswers[0], kMusicNoAnimal);
+    ASSERT_TRUE(sound.PlayOut(*g_musicClickTrack));
+    ClickAnimal(2);
+    EXPECT_EQ(g_musicAnswers[0], 2);
 }
 
 TEST_F(SilentMusicGame, WrongAnswerRepeatsTheSameSequence) {
@@ -231,7 +244,7 @@ TEST_F(SilentMusicGame, F4WhileAnAnimalSwellsLetsItSwellOnceMore) {
     EXPECT_GT(g_musicAnimals[2].zoom, 1.15f);
     float background = g_musicScene.backgroundAngle;
     // The next game's first note must not be the same animal, or its call would hide the rest.
-    g_testTicks = TicksDrawing(0);
+    s_ticks = TicksDrawing(0);
     input.keys[kKeyF4] = true;
     Frame();
     Frame();

@@ -1,34 +1,14 @@
-// The music game with its real sounds, which play and end in real time on the audio driver:
-// answers wait for every call to end, and the demonstration pauses after each call.
+// The music game with its real sounds, mixed by hand: a call plays until the test has played
+// it out, so answers wait for every call to end and the demonstration pauses after each call,
+// however fast or slow the machine.
 #include "tests/scenes/music/MusicTestFixture.h"
 
-#include "platform/Paths.h"
+#include "audio/KAudioTrack.h"
 #include "shell/Scene.h"
 
-#include <chrono>
-#include <filesystem>
-#include <string>
-#include <thread>
+#include <SDL.h>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-// Waits, without running frames, until the track is silent; false if it never is.
-bool WaitUntilSilent(KAudioTrack& track) {
-    for (int i = 0; i < 2000 && track.IsPlaying(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    return !track.IsPlaying();
-}
-
-bool WaitUntilPlaying(KAudioTrack& track) {
-    // Generous: a loaded machine may take a while to start the feeding thread.
-    for (int i = 0; i < 2000 && !track.IsPlaying(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    return track.IsPlaying();
-}
 
 enum class Blocker { Animal, Click, Wrong };
 
@@ -50,18 +30,12 @@ TEST_P(AnswerWhileSounding, IsIgnoredUntilTheSoundEnds) {
     KAudioTrack& track = TrackOf(GetParam());
     StartTurnWith({0});
     track.Play();
-    if (!track.IsPlaying()) {
-        GTEST_SKIP() << "this sound does not play here";
-    }
+    ASSERT_TRUE(track.IsPlaying()) << "the scene's sound did not load";
     PressAt(135, 200);
-    // Only the state step, without the drawing, so that even the short click still sounds.
-    RunMusicStateStep();
-    if (!track.IsPlaying()) {
-        GTEST_SKIP() << "the sound ended before the answer was looked at";
-    }
+    Frame(3);
     EXPECT_EQ(g_musicState, kMusicPlayerTurn);
     EXPECT_EQ(g_musicAnswers[0], kMusicNoAnimal);
-    ASSERT_TRUE(WaitUntilSilent(track));
+    ASSERT_TRUE(sound.PlayOut(track));
     Frame();
     EXPECT_EQ(g_musicAnswers[0], 0);
     EXPECT_EQ(g_musicState, kMusicStripSlide);
@@ -87,10 +61,9 @@ TEST_F(MusicGameTest, WrongAnswerCutsTheCallOffAndSoundsWrong) {
     StartTurnWith({0});
     ClickAnimal(1);
     EXPECT_EQ(g_musicState, kMusicWrongAnswer);
-    if (!g_musicWrongTrack->IsPlaying()) {
-        GTEST_SKIP() << "the wrong sound does not play here";
-    }
-    EXPECT_FALSE(g_musicAnimals[1].track->IsPlaying());
+    EXPECT_EQ(FreshlyPlayedAnimal(), 1) << "the clicked animal is called";
+    EXPECT_FALSE(g_musicAnimals[1].track->IsPlaying()) << "and its call cut off at once";
+    EXPECT_TRUE(g_musicWrongTrack->IsPlaying());
 }
 
 TEST_F(MusicGameTest, DemonstrationPausesFiftyFramesAfterEachCall) {
@@ -99,22 +72,18 @@ TEST_F(MusicGameTest, DemonstrationPausesFiftyFramesAfterEachCall) {
     Frame();
     EXPECT_EQ(g_musicPlayPos, 1);
     KAudioTrack& call = *g_musicAnimals[1].track;
-    if (!call.IsPlaying()) {
-        GTEST_SKIP() << "the animal calls do not play here";
-    }
+    ASSERT_TRUE(call.IsPlaying());
+    // A frame and a little sound at a time until the call has ended.
     int soundingFrames = 0;
     while (call.IsPlaying() && soundingFrames < 2000) {
         Frame();
         ++soundingFrames;
-        std::this_thread::sleep_for(5ms);
+        sound.Mix(1024);
     }
     ASSERT_FALSE(call.IsPlaying());
     EXPECT_EQ(g_musicPlayPos, 1);
-    // The last sounding frame may already have seen the call end and counted once.
-    int32_t pause = g_musicScene.pauseFrames;
-    EXPECT_GE(pause, 49);
-    EXPECT_LE(pause, 50);
-    for (int i = 0; i < pause; ++i) {
+    EXPECT_EQ(g_musicScene.pauseFrames, 50);
+    for (int i = 0; i < 50; ++i) {
         Frame();
         EXPECT_EQ(g_musicPlayPos, 1);
     }
@@ -124,19 +93,30 @@ TEST_F(MusicGameTest, DemonstrationPausesFiftyFramesAfterEachCall) {
     EXPECT_EQ(FreshlyPlayedAnimal(), 3);
 }
 
+// The music streams in real time from its own thread, on the machine's sound device.
 TEST_F(MusicGameTest, MusicPlaysOnlyWhenEnabled) {
-    if (!std::filesystem::exists(MakeDataPath("data\\audio\\ingame01.ogg"))) {
-        GTEST_SKIP() << "no game music in the data folder";
-    }
     ASSERT_TRUE(g_musicTrack != nullptr);
-    std::this_thread::sleep_for(200ms);
+    SDL_Delay(200);
     EXPECT_FALSE(g_musicTrack->IsPlaying());
     EndMusicGame();
     EXPECT_EQ(g_musicTrack, nullptr);
+    sound.Close();
+    {
+        KAudioTrack probe;
+        if (g_soundDevice == nullptr) {
+            GTEST_SKIP() << "no sound device on this machine";
+        }
+    }
     g_musicEnabled = 1;
     StartMusicGame();
     ASSERT_TRUE(g_musicTrack != nullptr);
-    EXPECT_TRUE(WaitUntilPlaying(*g_musicTrack));
+    bool playing = false;
+    // Generous: a loaded machine may take a while to start the feeding thread.
+    for (int i = 0; i < 2000 && !playing; ++i) {
+        playing = g_musicTrack->IsPlaying();
+        SDL_Delay(5);
+    }
+    EXPECT_TRUE(playing);
     EndMusicGame();
     EXPECT_EQ(g_musicTrack, nullptr);
 }

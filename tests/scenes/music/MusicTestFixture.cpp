@@ -1,19 +1,9 @@
 #include "tests/scenes/music/MusicTestFixture.h"
 
-#include "graphics/KGraphic.h"
-#include "platform/Clock.h"
 #include "platform/Random.h"
 #include "shell/Scene.h"
 
 #include <algorithm>
-
-uint32_t g_testTicks = 1000;
-
-namespace {
-uint32_t TestTicks() {
-    return g_testTicks;
-}
-} // namespace
 
 uint32_t TicksDrawing(int animal) {
     for (uint32_t t = 1;; ++t) {
@@ -43,30 +33,11 @@ int FreshlyPlayedAnimal() {
 }
 
 void MusicGameTest::SetUp() {
-    ASSERT_TRUE(gl.IsReady());
-    InstallRecorders();
-    g_testTicks = 1000;
-    SetTickSource(TestTicks);
-    SetScriptedInput(&input);
+    ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
     g_musicEnabled = 0;
     g_musicScene = MusicSceneVariables{};
     g_musicSlide = 0;
     StartMusicGame();
-}
-
-void MusicGameTest::TearDown() {
-    EndMusicGame();
-    SetScriptedInput(nullptr);
-    SetTickSource(nullptr);
-    g_frameRoutine = nullptr;
-    g_musicEnabled = 1;
-}
-
-void MusicGameTest::Frame() {
-    if (g_frameRoutine != nullptr) {
-        g_frameRoutine();
-    }
-    KGraphic::ResetView();
 }
 
 bool MusicGameTest::RunUntilState(uint8_t state, int maxFrames) {

@@ -1,24 +1,22 @@
 // Drives the music game frame by frame with scripted input and a tick count of the test's own.
+// Its sounds are mixed by hand: one plays until the test plays it out (or a silent track
+// stands in for it).
 #pragma once
 
 #include "scenes/music/MusicGame.h"
 #include "scenes/music/MusicGameState.h"
-#include "tests/support/TestSupport.h"
+#include "tests/scenes/HandMixedSound.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
-
-#include "platform/Input.h"
 
 #include <memory>
 #include <vector>
 
-class MusicGameTest : public ::testing::Test {
+class MusicGameTest : public KSceneTest {
   protected:
     void SetUp() override;
-    void TearDown() override;
 
-    // One pass of the main loop as far as the scene is concerned.
-    void Frame();
     // Runs frames until the state is reached; false when it is not within maxFrames.
     bool RunUntilState(uint8_t state, int maxFrames = 2000);
     // Presses the button over the middle of the animal's click box for one frame.
@@ -30,12 +28,9 @@ class MusicGameTest : public ::testing::Test {
     // The player's turn of a fresh stage with this sequence.
     void StartTurnWith(const std::vector<uint8_t>& notes);
 
-    KOffscreenGl gl;
-    KInputSnapshot input;
+    KHandMixedSound sound;
 };
 
-// The tick count seen by the scene's generator.
-extern uint32_t g_testTicks;
 // A tick count whose first random number after seeding draws this animal.
 uint32_t TicksDrawing(int animal);
 int SequenceLength();

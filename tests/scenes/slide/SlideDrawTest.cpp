@@ -2,6 +2,8 @@
 // sliding band, the sinking fade of a win.
 #include "tests/scenes/slide/SlideTestFixture.h"
 
+#include "tests/support/TestSupport.h"
+
 namespace {
 
 // Screen point of a board point: the board is shown at half size about the centre.
@@ -41,10 +43,10 @@ TEST_P(SlideWrapTest, ThePieceLeavingOneEndShowsAtTheOther) {
     Start(1);
     const int16_t animal = g_slideGame.cells[c.sourcePosition][0];
     Press(c.key);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     // 20 frames into the slide: 160 board pixels.
-    RunFrames(19);
+    Frame(19);
     EXPECT_EQ(gl.ReadPixel(c.screenX, kBandMiddleY), TestAnimalColour(animal));
 }
 
@@ -55,40 +57,44 @@ INSTANTIATE_TEST_SUITE_P(Slide, SlideWrapTest,
                                            KWrapCase{"Left", kKeyLeft, 0, 610}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// True when every channel of a and b (0xRRGGBB) differs by at most 3.
-bool NearColour(unsigned a, unsigned b) {
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-        if (d < -3 || d > 3) {
-            return false;
-        }
-    }
-    return true;
-}
-
-unsigned Mix(unsigned a, unsigned b) {
-    unsigned mixed = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        mixed |= ((((a >> shift) & 0xff) + ((b >> shift) & 0xff)) / 2) << shift;
-    }
-    return mixed;
-}
-
 TEST_F(SlideGameTest, AWonBoardSinksAndFadesOut) {
     Start(1);
     Solve();
-    RunFrames(1);
+    Frame(1);
     ASSERT_TRUE(g_slideGame.won);
-    RunFrames(50);
+    Frame(50);
     ASSERT_NEAR(g_slideGame.fade, 0.5f, 0.001f);
     // The selected band's translucent red bar, added to the background.
     const unsigned bar = kTestBackgroundColour + 0x4c0000;
     const int x = ScreenX(320);
     // Half faded, the band has sunk 50 board pixels: 25 screen pixels below its place.
     const int top = ScreenY(kSlideBoardTop) + 25;
-    EXPECT_TRUE(NearColour(gl.ReadPixel(x, top - 5), bar));
-    EXPECT_TRUE(
-        NearColour(gl.ReadPixel(x, top + 5), Mix(TestAnimalColour(g_slideGame.target), bar)));
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, top - 5), bar));
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, top + 5),
+                             BlendColour(TestAnimalColour(g_slideGame.target), bar, 0.5f)));
+}
+
+} // namespace
+
+namespace {
+
+// A rising band fades in over the last 150 board pixels of its way: at 94 pixels to go (one
+// frame after set-up at the first level) it shows at 1 - 94 / 150 of its colour, 94 board
+// pixels below its place.
+TEST_F(SlideGameTest, ARisingBandFadesInOnItsWayUp) {
+    ASSERT_TRUE(StartSlideGame());
+    Frame();
+    ASSERT_FLOAT_EQ(g_slideGame.drop[0], 94.0f);
+    const float opacity = 1.0f - 94.0f / 150.0f;
+    const int x = ScreenX(kBoardLeft + 2 * kPitch + kTestAnimalWidth / 2);
+    const int y = ScreenY(kSlideBoardTop + 94 + kTestAnimalHeight / 2);
+    const unsigned expected =
+        BlendColour(TestAnimalColour(g_slideGame.cells[2][0]), kTestBackgroundColour, opacity);
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, y), expected))
+        << std::hex << gl.ReadPixel(x, y) << " " << expected;
+    // Above it, where the band stands once risen, only the selection bar over the background.
+    const unsigned bar = kTestBackgroundColour + 0x4c0000;
+    EXPECT_TRUE(IsNearColour(gl.ReadPixel(x, ScreenY(kSlideBoardTop + 20)), bar));
 }
 
 } // namespace

@@ -33,13 +33,13 @@ TEST_F(SlideGameTest, FirstRightSlideAtLevelOneMovesPositionFourToZero) {
     Start(1);
     const KBand before = Band(0);
     Press(kKeyRight);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     EXPECT_EQ(g_slideGame.velocity[0], kSlideSpeed);
-    RunFrames(kSlideFrames - 2);
+    Frame(kSlideFrames - 2);
     EXPECT_EQ(Band(0), before) << "the pieces change places only when the slide ends";
     EXPECT_EQ(g_slideGame.offset[0], (kSlideFrames - 1) * kSlideSpeed);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.cells[0][0], before[4]);
     EXPECT_EQ(Band(0), Rotated(before, 1));
     // The last step is a small jump into place.
@@ -52,13 +52,13 @@ TEST_F(SlideGameTest, HeldRightSlidesAgainAsSoonAsTheSlideEnds) {
     KeepUnsolved(2);
     const KBand before = Band(0);
     Press(kKeyRight);
-    RunFrames(kSlideFrames);
+    Frame(kSlideFrames);
     EXPECT_EQ(Band(0), Rotated(before, 1));
     EXPECT_EQ(g_slideGame.velocity[0], 0);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.velocity[0], kSlideSpeed);
     EXPECT_EQ(g_slideGame.offset[0], kSlideSpeed);
-    RunFrames(kSlideFrames - 1);
+    Frame(kSlideFrames - 1);
     EXPECT_EQ(Band(0), Rotated(before, 2));
 }
 
@@ -68,11 +68,11 @@ TEST_F(SlideGameTest, LeftAndRightTogetherStartALeftSlide) {
     const KBand before = Band(0);
     Press(kKeyLeft);
     Press(kKeyRight);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     EXPECT_EQ(g_slideGame.velocity[0], -kSlideSpeed);
     EXPECT_EQ(g_slideGame.offset[0], -kSlideSpeed);
-    RunFrames(kSlideFrames - 1);
+    Frame(kSlideFrames - 1);
     EXPECT_EQ(Band(0), Rotated(before, -1));
 }
 
@@ -82,16 +82,16 @@ TEST_F(SlideGameTest, SlidingBandsMoveOnWhileTheSelectionChanges) {
     const KBand band0 = Band(0);
     const KBand band1 = Band(1);
     Press(kKeyRight);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     Press(kKeyDown);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     Press(kKeyLeft);
-    RunFrames(1);
+    Frame(1);
     ReleaseAll();
     EXPECT_EQ(g_slideGame.selectedBand, 1);
-    RunFrames(kSlideFrames);
+    Frame(kSlideFrames);
     EXPECT_EQ(Band(0), Rotated(band0, 1));
     EXPECT_EQ(Band(1), Rotated(band1, -1));
 }
@@ -119,11 +119,11 @@ TEST_P(SlideSelectionTest, SelectionWrapsAtBothEnds) {
     } else {
         HoldButton(c.button);
         // The press is seen by the board in the frame after the one that drew it.
-        RunFrames(1);
+        Frame(1);
         EXPECT_EQ(g_slideGame.selectedBand, c.startBand);
         EXPECT_EQ(g_slideGame.pressedButton, c.button);
     }
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.selectedBand, c.expectedBand);
 }
 
@@ -140,13 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SlideGameTest, HeldDownChangesTheSelectionOnce) {
     Start(4);
     Press(kKeyDown);
-    RunFrames(10);
+    Frame(10);
     EXPECT_EQ(g_slideGame.selectedBand, 1);
     ReleaseAll();
-    RunFrames(1);
+    Frame(1);
     EXPECT_FALSE(g_slideGame.selectLatch);
     Press(kKeyDown);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.selectedBand, 2);
 }
 
@@ -155,23 +155,23 @@ TEST_F(SlideGameTest, AHeldButtonKeepsTheSelectionLatched) {
     KeepUnsolved(3);
     Press(kKeyDown);
     HoldButton(3);
-    RunFrames(3);
+    Frame(3);
     EXPECT_EQ(g_slideGame.selectedBand, 1);
     // Down released, but the slide button is still held.
     Press(kKeyDown, false);
-    RunFrames(1);
+    Frame(1);
     Press(kKeyDown);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.selectedBand, 1);
     EXPECT_TRUE(g_slideGame.selectLatch);
     ReleaseAll();
     // The first frame still sees the button pressed in the frame before.
-    RunFrames(1);
+    Frame(1);
     EXPECT_TRUE(g_slideGame.selectLatch);
-    RunFrames(1);
+    Frame(1);
     EXPECT_FALSE(g_slideGame.selectLatch);
     Press(kKeyDown);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.selectedBand, 2);
 }
 
@@ -180,7 +180,7 @@ TEST_F(SlideGameTest, UpAndDownTogetherKeepTheSelection) {
     g_slideGame.selectedBand = 1;
     Press(kKeyDown);
     Press(kKeyUp);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_slideGame.selectedBand, 1);
     EXPECT_TRUE(g_slideGame.selectLatch);
 }
@@ -188,12 +188,12 @@ TEST_F(SlideGameTest, UpAndDownTogetherKeepTheSelection) {
 TEST_F(SlideGameTest, TargetIsNeverShownInBandZeroOfTheMiddleAfterSetUp) {
     for (int16_t level = 1; level <= kSlideMaxLevel; ++level) {
         for (uint32_t ticks = 0; ticks < 400; ++ticks) {
-            g_testTicks = ticks * 7919u;
+            s_ticks = ticks * 7919u;
             SetupSlideBoard(level);
             ASSERT_GE(g_slideGame.target, 0);
             ASSERT_LT(g_slideGame.target, kSlidePositions);
             ASSERT_NE(g_slideGame.cells[2][0], g_slideGame.target)
-                << "level " << level << " ticks " << g_testTicks;
+                << "level " << level << " ticks " << s_ticks;
             for (int b = 0; b < level; ++b) {
                 KBand band = Band(b);
                 std::sort(band.begin(), band.end());
@@ -207,7 +207,7 @@ TEST_F(SlideGameTest, SetUpDrawsADifferentTargetFromTheLastOne) {
     g_slideGame.lastTarget = 3;
     // With a fixed seed the draw is known; step through ticks until it would repeat 3.
     for (uint32_t ticks = 0; ticks < 50; ++ticks) {
-        g_testTicks = ticks;
+        s_ticks = ticks;
         g_slideGame.lastTarget = 3;
         SetupSlideBoard(1);
         EXPECT_NE(g_slideGame.lastTarget, 3);
@@ -231,7 +231,7 @@ TEST_P(SlideWinTest, AWinFadesOutThenSetsUpTheNextBoard) {
     Start(c.level);
     g_slideGame.winsAtLevel = c.wins;
     Solve();
-    RunFrames(1);
+    Frame(1);
     ASSERT_TRUE(g_slideGame.won);
     // No input while the win plays.
     const int selected = g_slideGame.selectedBand;
@@ -241,7 +241,7 @@ TEST_P(SlideWinTest, AWinFadesOutThenSetsUpTheNextBoard) {
     while (g_slideGame.won && frames < 200) {
         EXPECT_EQ(g_slideGame.selectedBand, selected);
         EXPECT_EQ(g_slideGame.velocity[selected], 0);
-        RunFrames(1);
+        Frame(1);
         ++frames;
     }
     EXPECT_NEAR(frames, 101, 1) << "the fade runs down 0.01 per frame";
@@ -264,7 +264,7 @@ TEST_F(SlideGameTest, ThreeWinsAtLevelEightStayAtEight) {
     Start(8);
     for (int win = 0; win < 3; ++win) {
         Solve();
-        RunFrames(120);
+        Frame(120);
     }
     EXPECT_EQ(g_slideGame.level, 8);
     EXPECT_EQ(g_slideGame.winsAtLevel, 0);
@@ -275,13 +275,15 @@ TEST_F(SlideGameTest, F4DuringASlideStartsOverAtLevelOne) {
     KeepUnsolved(2);
     g_slideGame.winsAtLevel = 2;
     g_slideGame.boardZoom = 0.75f;
-    g_slideGame.selectedBand = 1;
+    // Band 0, the one band the first level keeps.
     Press(kKeyRight);
-    RunFrames(5);
+    Frame(5);
     ReleaseAll();
-    ASSERT_EQ(g_slideGame.velocity[1], kSlideSpeed);
+    ASSERT_EQ(g_slideGame.velocity[0], kSlideSpeed);
+    ASSERT_GT(g_slideGame.offset[0], 0);
     Press(kKeyF4);
-    RunFrames(1);
+    Frame();
+    ReleaseAll();
     EXPECT_EQ(g_slideGame.level, 1);
     EXPECT_EQ(g_slideGame.winsAtLevel, 0);
     EXPECT_EQ(g_slideGame.boardZoom, 0.5f);
@@ -292,13 +294,18 @@ TEST_F(SlideGameTest, F4DuringASlideStartsOverAtLevelOne) {
     EXPECT_EQ(g_slideGame.pressedButton, -1);
     EXPECT_NE(g_slideGame.cells[2][0], g_slideGame.target);
     EXPECT_EQ(g_frameRoutine, SlideGameFrame);
+    // No slide carries on over the new board.
+    const KBand fresh = Band(0);
+    Frame(kSlideFrames);
+    EXPECT_EQ(Band(0), fresh);
+    EXPECT_EQ(g_slideGame.offset[0], 0);
 }
 
 TEST_F(SlideGameTest, EscapeReturnsToTheMenuAndKeepsTheLevel) {
     Start(3);
     g_slideGame.winsAtLevel = 2;
     Press(kKeyEscape);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_frameRoutine, MainMenuFrame);
     EXPECT_FALSE(g_slidePanel || g_slideSelector || g_slideBackground || g_slidePointerArrow);
     EXPECT_FALSE(g_slideSound || g_slideWonSound || g_slideBeepSound);
@@ -317,7 +324,7 @@ TEST_F(SlideGameTest, EscapeAndF4InTheSameFrameLeaveAndResetTheBoardData) {
     g_slideGame.winsAtLevel = 1;
     Press(kKeyEscape);
     Press(kKeyF4);
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_frameRoutine, MainMenuFrame);
     EXPECT_FALSE(g_slidePanel);
     EXPECT_FALSE(g_slideAnimals[0]);
@@ -376,7 +383,7 @@ TEST_F(SlideGameTest, AFailedStartFromTheMenuReturnsToTheMenu) {
     input.mouseX = 375;
     input.mouseY = 80;
     input.buttonDown = true;
-    RunFrames(1);
+    Frame(1);
     EXPECT_EQ(g_frameRoutine, MainMenuFrame);
     EXPECT_TRUE(ReportedMissingAnimals());
     EXPECT_FALSE(g_slidePanel || g_slideSound || g_slideAnimals[0]);
@@ -387,7 +394,65 @@ TEST_F(SlideGameTest, MissingBackgroundAndPointerArrowStillStart) {
     data.Remove("data\\gfx\\sliceg\\backslice.tga");
     data.Remove("data\\gfx\\musicgame\\musicfleche.tga");
     Start(1);
-    RunFrames(3);
+    Frame(3);
+}
+
+} // namespace
+
+namespace {
+
+struct KSlideButtonCase {
+    int button;
+    int direction; // +1 right, -1 left
+};
+void PrintTo(const KSlideButtonCase& c, std::ostream* out) {
+    *out << "button " << c.button;
+}
+
+class SlideButtonTest : public SlideGameTest,
+                        public ::testing::WithParamInterface<KSlideButtonCase> {};
+
+TEST_P(SlideButtonTest, SlidesTheSelectedBandOnePosition) {
+    const KSlideButtonCase& c = GetParam();
+    Start(3);
+    KeepUnsolved(2);
+    g_slideGame.selectedBand = 1;
+    const KBand before = Band(1);
+    HoldButton(c.button);
+    // The press is seen by the board in the frame after the one that drew it.
+    Frame();
+    EXPECT_EQ(g_slideGame.velocity[1], 0);
+    Frame();
+    ReleaseAll();
+    EXPECT_EQ(g_slideGame.velocity[1], c.direction * kSlideSpeed);
+    Frame(kSlideFrames);
+    EXPECT_EQ(Band(1), Rotated(before, c.direction));
+    EXPECT_EQ(g_slideGame.selectedBand, 1) << "a slide button leaves the selection alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Slide, SlideButtonTest,
+                         ::testing::Values(KSlideButtonCase{2, -1}, KSlideButtonCase{3, +1}),
+                         [](const auto& info) {
+                             return info.param.direction < 0 ? "LeftButton" : "RightButton";
+                         });
+
+// Each band of a new board starts below its place, the lower ones further down, and rises six
+// board pixels a frame.
+TEST_F(SlideGameTest, ANewBoardRisesIntoPlaceBandByBand) {
+    g_slideGame.level = 4;
+    ASSERT_TRUE(StartSlideGame());
+    const float start[4] = {100.0f, 157.375f, 206.024f, 238.548f};
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_NEAR(g_slideGame.drop[b], start[b], 0.01f) << "band " << b;
+    }
+    Frame(10);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_NEAR(g_slideGame.drop[b], start[b] - 60, 0.01f) << "band " << b;
+    }
+    Frame(30);
+    for (int b = 0; b < 4; ++b) {
+        EXPECT_EQ(g_slideGame.drop[b], 0.0f) << "band " << b;
+    }
 }
 
 } // namespace

@@ -1,73 +1,74 @@
-// The slide game with its real sounds and music, copied from the data folder.
+// The slide game with its real sounds and music, linked from the data folder.
 #include "tests/scenes/slide/SlideTestFixture.h"
 
-#include "platform/Paths.h"
+#include "audio/KAudioTrack.h"
+#include "tests/scenes/HandMixedSound.h"
 
-#include <chrono>
-#include <thread>
+#include <SDL.h>
 
 namespace {
-
-using namespace std::chrono_literals;
-
-bool WaitUntilPlaying(KAudioTrack& track) {
-    for (int i = 0; i < 400 && !track.IsPlaying(); ++i) {
-        std::this_thread::sleep_for(5ms);
-    }
-    return track.IsPlaying();
-}
 
 class SlideSoundTest : public SlideGameTest {
   protected:
     void SetUp() override {
-        SlideGameTest::SetUp();
-        if (!data.CopyRealSounds()) {
-            GTEST_SKIP() << "the slide game's sounds are not in the data folder";
-        }
-        KAudioTrack probe;
-        probe.LoadSample(MakeDataPath("data\\audio\\slide.ogg"), 100, false);
-        probe.Play();
-        if (!probe.IsPlaying()) {
-            GTEST_SKIP() << "no sound device plays here";
-        }
+        ASSERT_NO_FATAL_FAILURE(SlideGameTest::SetUp());
+        ASSERT_TRUE(data.LinkRealSounds()) << "the slide game's sounds are not in the data folder";
     }
 };
 
+// The sounds mixed by hand: each plays until the test has played it out.
+class SlideHandMixedSoundTest : public SlideSoundTest {
+  protected:
+    KHandMixedSound sound;
+};
+
+TEST_F(SlideHandMixedSoundTest, SlideSelectionAndWinEachPlayTheirSound) {
+    Start(3);
+    KeepUnsolved(2);
+    EXPECT_FALSE(g_slideSound->IsPlaying());
+    Press(kKeyRight);
+    Frame();
+    EXPECT_TRUE(g_slideSound->IsPlaying());
+    ReleaseAll();
+    EXPECT_FALSE(g_slideBeepSound->IsPlaying());
+    Press(kKeyDown);
+    Frame();
+    EXPECT_TRUE(g_slideBeepSound->IsPlaying());
+    ReleaseAll();
+    Frame(kSlideFrames);
+    EXPECT_FALSE(g_slideWonSound->IsPlaying());
+    Solve();
+    Frame();
+    ASSERT_TRUE(g_slideGame.won);
+    EXPECT_TRUE(g_slideWonSound->IsPlaying());
+}
+
+// The music streams in real time from its own thread, on the machine's sound device.
 TEST_F(SlideSoundTest, MusicPlaysOnlyWhileEnabled) {
+    {
+        KAudioTrack probe;
+        if (g_soundDevice == nullptr) {
+            GTEST_SKIP() << "no sound device on this machine";
+        }
+    }
     g_musicEnabled = 0;
     Start(1);
     ASSERT_TRUE(g_musicTrack != nullptr);
-    std::this_thread::sleep_for(200ms);
+    SDL_Delay(200);
     EXPECT_FALSE(g_musicTrack->IsPlaying());
     EndSlideGame();
     EXPECT_EQ(g_musicTrack, nullptr);
     g_musicEnabled = 1;
     Start(1);
     ASSERT_TRUE(g_musicTrack != nullptr);
-    EXPECT_TRUE(WaitUntilPlaying(*g_musicTrack));
+    bool playing = false;
+    for (int i = 0; i < 400 && !playing; ++i) {
+        playing = g_musicTrack->IsPlaying();
+        SDL_Delay(5);
+    }
+    EXPECT_TRUE(playing);
     EndSlideGame();
     EXPECT_EQ(g_musicTrack, nullptr);
-}
-
-TEST_F(SlideSoundTest, SlideSelectionAndWinEachPlayTheirSound) {
-    Start(3);
-    KeepUnsolved(2);
-    EXPECT_FALSE(g_slideSound->IsPlaying());
-    Press(kKeyRight);
-    RunFrames(1);
-    EXPECT_TRUE(g_slideSound->IsPlaying());
-    ReleaseAll();
-    EXPECT_FALSE(g_slideBeepSound->IsPlaying());
-    Press(kKeyDown);
-    RunFrames(1);
-    EXPECT_TRUE(g_slideBeepSound->IsPlaying());
-    ReleaseAll();
-    RunFrames(kSlideFrames);
-    EXPECT_FALSE(g_slideWonSound->IsPlaying());
-    Solve();
-    RunFrames(1);
-    ASSERT_TRUE(g_slideGame.won);
-    EXPECT_TRUE(g_slideWonSound->IsPlaying());
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // colours, so the board's layout and what is drawn can be checked exactly.
 #pragma once
 
-#include <string>
+#include "tests/support/DataFolder.h"
 
 // Animal pictures are all this size, so pitch = 250 and position 0 starts at board x -280.
 constexpr int kTestAnimalWidth = 200;
@@ -13,21 +13,10 @@ unsigned TestAnimalColour(int animal);
 // The background's colour.
 constexpr unsigned kTestBackgroundColour = 0x202020;
 
-class KSlideTestData {
+class KSlideTestData : public KDataFolder {
   public:
-    // Writes every picture the game loads into a fresh folder and points the data paths at it.
+    // Writes every picture the game loads; the data paths point at them while it lives.
     KSlideTestData();
-    // Restores the data paths and removes the folder.
-    ~KSlideTestData();
-    KSlideTestData(const KSlideTestData&) = delete;
-    KSlideTestData& operator=(const KSlideTestData&) = delete;
-
-    // Removes one data file (path as the game names it).
-    void Remove(const char* relativePath);
-    // Copies the game's sounds and music from the real data folder; false when any is absent.
-    bool CopyRealSounds();
-
-  private:
-    std::string folder;
-    std::string savedExeFolder;
+    // Links the game's sounds and music from the real data folder; false when any is absent.
+    bool LinkRealSounds();
 };

@@ -4,23 +4,17 @@
 
 #include "scenes/slide/SlideGame.h"
 
-#include "audio/KAudioTrack.h"
-#include "graphics/KGraphic.h"
-#include "platform/Clock.h"
 #include "platform/Input.h"
-#include "scenes/menu/MainMenu.h"
 #include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
 #include "tests/scenes/slide/SlideTestData.h"
-#include "tests/support/TestSupport.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 
-extern uint32_t g_testTicks;
-uint32_t TestTicks();
 // Stands for the scene that was running before the slide game was started.
 void OtherScene();
 
@@ -47,25 +41,14 @@ inline KBand Rotated(const KBand& band, int steps) {
     return moved;
 }
 
-class SlideGameTest : public ::testing::Test {
+class SlideGameTest : public KSceneTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(gl.IsReady());
-        InstallRecorders();
-        g_testTicks = 123456;
-        SetTickSource(TestTicks);
-        SetScriptedInput(&input);
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        s_ticks = 123456;
         g_slideGame = KSlideGameState{};
         g_frameRoutine = OtherScene;
         g_musicEnabled = 0;
-    }
-
-    void TearDown() override {
-        EndSlideGame();
-        EndMainMenu();
-        g_frameRoutine = nullptr;
-        SetScriptedInput(nullptr);
-        SetTickSource(nullptr);
     }
 
     // Starts the game at `level` and waits until every band has risen into place.
@@ -73,18 +56,8 @@ class SlideGameTest : public ::testing::Test {
         g_slideGame.level = level;
         ASSERT_TRUE(StartSlideGame());
         ASSERT_EQ(g_frameRoutine, SlideGameFrame);
-        RunFrames(45);
+        Frame(45);
         ASSERT_FALSE(g_slideGame.won);
-    }
-
-    // As the main loop does: the scene's frame, then the plain view again.
-    void RunFrames(int count) {
-        for (int i = 0; i < count; ++i) {
-            if (g_frameRoutine != nullptr) {
-                g_frameRoutine();
-            }
-            KGraphic::ResetView();
-        }
     }
 
     void Press(uint8_t key, bool down = true) { input.keys[key] = down; }
@@ -117,7 +90,5 @@ class SlideGameTest : public ::testing::Test {
         }
     }
 
-    KOffscreenGl gl;
     KSlideTestData data;
-    KInputSnapshot input;
 };

@@ -1,6 +1,7 @@
 #include "scenes/taquin/Taquin.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
+#include "platform/Random.h"
 #include "scenes/menu/MainMenu.h"
 #include "scenes/taquin/TaquinState.h"
 #include "shell/Scene.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,12 +60,6 @@ class TaquinTest : public KSceneTest {
         tileHeight = g_taquinSlots[3].screenY - g_taquinSlots[0].screenY;
         ASSERT_GT(tileWidth, 0) << "the puzzle picture did not load";
     }
-    void TearDown() override {
-        EndTaquin();
-        EndMainMenu();
-        KSceneTest::TearDown();
-    }
-
     // Lays out a board: board[s] is the tile of slot s ('8' is the hole).
     void SetBoard(const std::string& board) {
         for (int s = 0; s < kTaquinSlots; ++s) {
@@ -78,13 +74,24 @@ class TaquinTest : public KSceneTest {
         g_taquinTimers.winCountdown = 0;
     }
 
-    // Presses the button on the middle of slot s for one frame.
-    void ClickSlot(int s) {
+    void MoveToSlot(int s) {
         MoveTo(kTaquinOriginX + tileWidth * (s % 3) + tileWidth / 2,
                kTaquinOriginY + tileHeight * (s / 3) + tileHeight / 2);
+    }
+    // Presses the button on the middle of slot s for one frame.
+    void ClickSlot(int s) {
+        MoveToSlot(s);
         input.buttonDown = true;
         Frame();
         input.buttonDown = false;
+    }
+
+    // The last move of a game, slid home: the win display begins.
+    void WinWithTheLastMove() {
+        SetBoard("012345687");
+        ClickSlot(8);
+        FramesUntilStill();
+        Frame();
     }
 
     int FramesUntilStill(int limit = 500) {
@@ -164,10 +171,7 @@ TEST_F(TaquinTest, WinIsNoticedAfterTheLastSlideAndLasts99FramesBeforeALongerShu
 }
 
 TEST_F(TaquinTest, ClicksAreIgnoredDuringTheWinDisplay) {
-    SetBoard("012345687");
-    ClickSlot(8);
-    FramesUntilStill();
-    Frame();
+    WinWithTheLastMove();
     ASSERT_GT(g_taquinTimers.winCountdown, 0);
     ClickSlot(7);
     EXPECT_EQ(Board(), "012345678");
@@ -196,4 +200,117 @@ TEST_F(TaquinTest, EscapeReturnsToTheMenuAndTheNextVisitIsHarder) {
     ASSERT_TRUE(StartTaquin());
     EXPECT_EQ(g_taquinShuffleLength, before + 4);
     EXPECT_EQ(g_frameRoutine, &TaquinFrame);
+}
+
+namespace {
+
+// The first shuffle's three attempts as the seed draws them: the slots they pick.
+std::vector<int> FirstAttempts(uint32_t seed) {
+    SeedRandom(seed);
+    std::vector<int> picks;
+    for (int k = 1; k < 4; ++k) {
+        picks.push_back(RandomInt() % 9);
+    }
+    return picks;
+}
+
+bool NextToTheCornerHole(int slot) {
+    return slot == 5 || slot == 7;
+}
+
+struct KUndoneShuffle {
+    const char* name;
+    // The attempts leave the board solved this way.
+    bool (*matches)(const std::vector<int>& picks);
+};
+void PrintTo(const KUndoneShuffle& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const KUndoneShuffle kUndoneShuffles[] = {
+    {"NoAttemptMoves",
+     [](const std::vector<int>& p) {
+         return !NextToTheCornerHole(p[0]) && !NextToTheCornerHole(p[1]) &&
+                !NextToTheCornerHole(p[2]);
+     }},
+    {"AMoveAndItsUndo",
+     [](const std::vector<int>& p) {
+         return NextToTheCornerHole(p[0]) && p[1] == 8 && !NextToTheCornerHole(p[2]);
+     }},
+};
+
+class TaquinUndoneShuffleTest : public TaquinTest,
+                                public ::testing::WithParamInterface<KUndoneShuffle> {};
+
+// When the attempts leave the board solved, the bottom-middle tile moves into the hole.
+TEST_P(TaquinUndoneShuffleTest, LeavesTileSevenMovedIntoTheHole) {
+    uint32_t ticks = 0;
+    while (!GetParam().matches(FirstAttempts(ticks)) && ticks < 100000) {
+        ++ticks;
+    }
+    ASSERT_LT(ticks, 100000u);
+    s_ticks = ticks;
+    g_taquinShuffleLength = 0;
+    ShuffleTaquin();
+    EXPECT_EQ(Board(), "012345687");
+    EXPECT_FALSE(IsTaquinSliding()) << "the shuffle's moves are instant";
+}
+
+INSTANTIATE_TEST_SUITE_P(Taquin, TaquinUndoneShuffleTest, ::testing::ValuesIn(kUndoneShuffles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+TEST_F(TaquinTest, AHeldButtonDraggedOverTheBoardMovesEachMovableTileItPasses) {
+    SetBoard("102345678");
+    input.buttonDown = true;
+    MoveToSlot(7);
+    Frame();
+    EXPECT_EQ(Board(), "102345687");
+    // Over tile 6, now next to the hole, while tile 7 still slides: nothing yet.
+    MoveToSlot(6);
+    Frame();
+    ASSERT_TRUE(IsTaquinSliding());
+    EXPECT_EQ(Board(), "102345687");
+    FramesUntilStill();
+    Frame();
+    EXPECT_EQ(Board(), "102345867");
+    MoveToSlot(3);
+    FramesUntilStill();
+    Frame();
+    EXPECT_EQ(Board(), "102845367");
+    FramesUntilStill();
+    // The pointer rests on the hole: nothing more moves.
+    Frame(5);
+    EXPECT_EQ(Board(), "102845367");
+}
+
+TEST_F(TaquinTest, AWinDisplayLeftWithEscapeShowsItsRestAtTheNextVisit) {
+    g_taquinShuffleLength = 12;
+    WinWithTheLastMove();
+    ASSERT_EQ(g_taquinTimers.winCountdown, 99);
+    Frame(40);
+    const float opacity = g_taquinTimers.winOpacity;
+    input.keys[kKeyEscape] = true;
+    Frame();
+    input.keys[kKeyEscape] = false;
+    ASSERT_EQ(g_frameRoutine, &MainMenuFrame);
+    EndMainMenu();
+
+    ASSERT_TRUE(StartTaquin());
+    EXPECT_EQ(g_taquinShuffleLength, 16) << "the visit starts with a shuffle one level harder";
+    EXPECT_EQ(g_taquinTimers.winCountdown, 59);
+    EXPECT_FLOAT_EQ(g_taquinTimers.winOpacity, opacity);
+    // The rest of the display, during which the shuffled board takes no click.
+    const std::string shuffled = Board();
+    for (int s = 0; s < kTaquinSlots; ++s) {
+        ClickSlot(s);
+    }
+    EXPECT_EQ(Board(), shuffled);
+    EXPECT_EQ(g_taquinTimers.winCountdown, 50);
+    Frame(49);
+    EXPECT_EQ(g_taquinTimers.winCountdown, 1);
+    Frame();
+    EXPECT_EQ(g_taquinTimers.winCountdown, 0);
+    EXPECT_EQ(g_taquinShuffleLength, 20) << "and once it is over, one more shuffle";
 }

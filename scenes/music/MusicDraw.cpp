@@ -1,8 +1,10 @@
-// The strip of jigsaw pieces along the bottom of the music game: face-down cards for the notes
-// still to give, the pulsing card on the next one, the answered animals on the pieces before it.
+// What the music game shows: the turning background, the logo, the five animals rocking or
+// spinning, the arrow, and the strip of jigsaw pieces along the bottom: face-down cards for
+// the notes still to give, the pulsing card on the next one, the answered animals before it.
 #include "scenes/music/MusicGameState.h"
 
 #include "scenes/shared/PuzzlePieces.h"
+#include "scenes/shared/SceneDrawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,8 @@ constexpr int kPieceY = 350;
 constexpr int kCardY = 360;
 constexpr int kAnimalY = 335;
 constexpr float kAnimalZoom = 0.7f;
+constexpr int kFarmY = 155;
+constexpr int kFarmStep = 126;
 
 const KPuzzlePieceShape& ShapeAt(int position) {
     return g_puzzlePieceShapes[position % 4];
@@ -57,6 +61,46 @@ void DrawAnsweredAnimal(const KPuzzlePieceShape& shape, int16_t pieceX, uint8_t 
                                            1.0f, false, false);
 }
 
+// At rest the animals rock gently; during the spins of a stage's end they turn together, or
+// in alternating directions after a wrong answer.
+void DrawAnimals() {
+    if (!g_musicAnimalsPicture) {
+        return;
+    }
+    float sign = 1.0f;
+    for (int i = 0; i < kMusicAnimalCount; ++i) {
+        const MusicAnimal& animal = g_musicAnimals[i];
+        float angle = MusicRockingAngle(animal);
+        float alpha = 1.0f;
+        if (g_musicScene.spinAngle != 0) {
+            if (g_musicState == kMusicWrongAnswer) {
+                sign = -sign;
+            }
+            angle = sign * g_musicScene.spinAngle;
+            alpha = g_musicScene.fade;
+        }
+        const float left = 128.0f * animal.cell;
+        g_musicAnimalsPicture->BlitAlphaRectFx(left, 0, left + 128, 128,
+                                               static_cast<int16_t>(kFarmStep * i), kFarmY, angle,
+                                               animal.zoom, alpha, false, false);
+    }
+}
+
+void DrawNoteStrip() {
+    MusicStripPiece pieces[kMusicStripCapacity];
+    int count = LayoutNoteStrip(g_musicSlide, pieces, kMusicStripCapacity);
+    for (int i = 0; i < count; ++i) {
+        const MusicStripPiece& piece = pieces[i];
+        const KPuzzlePieceShape& shape = ShapeAt(piece.position);
+        DrawPiece(shape, piece.x);
+        if (piece.position >= g_musicAnswerCount) {
+            DrawCard(shape, piece.x, piece.position == g_musicAnswerCount);
+        } else {
+            DrawAnsweredAnimal(shape, piece.x, MusicSequenceAt(piece.position));
+        }
+    }
+}
+
 } // namespace
 
 int LayoutNoteStrip(int16_t slideOffset, MusicStripPiece* pieces, int capacity) {
@@ -84,21 +128,10 @@ int LayoutNoteStrip(int16_t slideOffset, MusicStripPiece* pieces, int capacity) 
     return count;
 }
 
-void DrawNoteStrip(int16_t slideOffset) {
-    g_musicScene.stripPhase += 0.08f;
-    if (g_musicScene.stripPhase > 6.28f) {
-        g_musicScene.stripPhase = 0;
-    }
-    MusicStripPiece pieces[kMusicStripCapacity];
-    int count = LayoutNoteStrip(slideOffset, pieces, kMusicStripCapacity);
-    for (int i = 0; i < count; ++i) {
-        const MusicStripPiece& piece = pieces[i];
-        const KPuzzlePieceShape& shape = ShapeAt(piece.position);
-        DrawPiece(shape, piece.x);
-        if (piece.position >= g_musicAnswerCount) {
-            DrawCard(shape, piece.x, piece.position == g_musicAnswerCount);
-        } else {
-            DrawAnsweredAnimal(shape, piece.x, MusicSequenceAt(piece.position));
-        }
-    }
+void DrawMusicGame() {
+    DrawTurningBackground(g_musicBackground, g_musicScene.backgroundAngle);
+    DrawWholePicture(g_musicLogo, 0, 0);
+    DrawNoteStrip();
+    DrawAnimals();
+    DrawWholePicture(g_musicArrow, 265, 270);
 }

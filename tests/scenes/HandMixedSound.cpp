@@ -1,0 +1,27 @@
+#include "tests/scenes/HandMixedSound.h"
+
+#include "tests/audio/AudioTestSupport.h"
+
+KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
+
+KHandMixedSound::~KHandMixedSound() {
+    Close();
+}
+
+void KHandMixedSound::Close() {
+    if (g_soundDeviceUsers == 0) {
+        CloseSoundOutput();
+    }
+}
+
+void KHandMixedSound::Mix(uint32_t frames) {
+    MixFrames(*mixer, frames);
+}
+
+bool KHandMixedSound::PlayOut(KAudioTrack& track) {
+    constexpr uint32_t kBlock = 1024;
+    for (uint32_t mixed = 0; track.IsPlaying() && mixed < 60 * kOutputRate; mixed += kBlock) {
+        Mix(kBlock);
+    }
+    return !track.IsPlaying();
+}

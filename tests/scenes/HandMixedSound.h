@@ -1,0 +1,31 @@
+// The scenes' sounds on a mixer the test runs by hand: a sound plays until the test mixes it
+// to its end, so a test waits on no clock and no sound ends early on a slow machine.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class KAudioTrack;
+class KSoundMixer;
+
+class KHandMixedSound {
+  public:
+    // Becomes the shared sound device in place of the machine's; made while no track lives,
+    // before the scene starts.
+    KHandMixedSound();
+    // Closes the hand-run device, as Close does.
+    ~KHandMixedSound();
+    KHandMixedSound(const KHandMixedSound&) = delete;
+    KHandMixedSound& operator=(const KHandMixedSound&) = delete;
+
+    // Closes the hand-run device once no track uses it: the tracks made after it open the
+    // machine's own device again.
+    void Close();
+    // Mixes the next frames of every playing sound.
+    void Mix(uint32_t frames);
+    // Mixes until the track has played to its end; false when it still plays after a minute.
+    bool PlayOut(KAudioTrack& track);
+
+  private:
+    std::shared_ptr<KSoundMixer> mixer;
+};
