@@ -2,6 +2,8 @@
 // projection has y up, so every y is turned into g_screenHeight - y here.
 #include "graphics/KGraphic.h"
 
+#include "graphics/DrawShortcuts.h"
+
 #include <GL/gl.h>
 
 namespace {
@@ -14,9 +16,10 @@ int FlipY(int16_t y) {
 } // namespace
 
 void KGraphic::DrawTexturedQuad(float sx1, float sy1, float sx2, float sy2, int x, int flippedY,
-                                int w, int h, bool flipX, bool flipY) {
+                                int w, int h, bool flipX, bool flipY, bool blended) {
     glEnable(target);
     glBindTexture(target, textureName);
+    const KDrawShortcuts shortcuts = BeginDrawShortcuts(target, blended, sx1, sy1, sx2, sy2);
     // Texture coordinates of the quad's left and right edges, and of its top and bottom.
     float left = flipX ? sx2 : sx1;
     float right = flipX ? sx1 : sx2;
@@ -38,6 +41,7 @@ void KGraphic::DrawTexturedQuad(float sx1, float sy1, float sx2, float sy2, int 
     glTexCoord2f(right, top);
     glVertex3i(x + w, flippedY, 0);
     glEnd();
+    EndDrawShortcuts(shortcuts);
 }
 
 // A picture that failed to load draws nothing (and touches no state), rather than a white
@@ -49,7 +53,8 @@ void KGraphic::Blit(float sx1, float sy1, float sx2, float sy2, int16_t x, int16
     }
     glDisable(GL_BLEND);
     glPushMatrix();
-    DrawTexturedQuad(sx1, sy1, sx2, sy2, x, FlipY(y), int(sx2 - sx1), int(sy2 - sy1), flipX, flipY);
+    DrawTexturedQuad(sx1, sy1, sx2, sy2, x, FlipY(y), int(sx2 - sx1), int(sy2 - sy1), flipX, flipY,
+                     false);
     glPopMatrix();
 }
 
@@ -61,7 +66,8 @@ void KGraphic::BlitAlpha(float sx1, float sy1, float sx2, float sy2, int16_t x, 
     glEnable(GL_BLEND);
     glBlendFunc(blendSource, blendDestination);
     glPushMatrix();
-    DrawTexturedQuad(sx1, sy1, sx2, sy2, x, FlipY(y), int(sx2 - sx1), int(sy2 - sy1), flipX, flipY);
+    DrawTexturedQuad(sx1, sy1, sx2, sy2, x, FlipY(y), int(sx2 - sx1), int(sy2 - sy1), flipX, flipY,
+                     true);
     glPopMatrix();
 }
 
@@ -92,9 +98,9 @@ void KGraphic::BlitAlphaRectFx(float sx1, float sy1, float sx2, float sy2, int16
     const int h = int(sy2 - sy1);
     if (transformed) {
         // Centred on the origin, which the translation put at the rectangle's centre.
-        DrawTexturedQuad(sx1, sy1, sx2, sy2, int(-hw), int(hh), w, h, flipX, flipY);
+        DrawTexturedQuad(sx1, sy1, sx2, sy2, int(-hw), int(hh), w, h, flipX, flipY, true);
     } else {
-        DrawTexturedQuad(sx1, sy1, sx2, sy2, x, flippedY, w, h, flipX, flipY);
+        DrawTexturedQuad(sx1, sy1, sx2, sy2, x, flippedY, w, h, flipX, flipY, true);
     }
     glPopMatrix();
     glColor4f(1, 1, 1, 1);
@@ -120,6 +126,8 @@ void KGraphic::BlitTiled(int16_t x, int16_t y, int16_t width, int16_t height, fl
     // The rectangle target addresses texels and cannot wrap, so it shows one copy.
     const float s = target == GL_TEXTURE_2D ? repeat : textureWidth;
     const float t = target == GL_TEXTURE_2D ? repeat : textureHeight;
+    // Turned and repeated: the texels are filtered as ever.
+    const KDrawShortcuts shortcuts = BeginDrawShortcuts(false);
     glBegin(GL_QUADS);
     glTexCoord2f(s, t);
     glVertex3i(-halfW, halfH, 0);
@@ -130,6 +138,7 @@ void KGraphic::BlitTiled(int16_t x, int16_t y, int16_t width, int16_t height, fl
     glTexCoord2f(0, t);
     glVertex3i(halfW, halfH, 0);
     glEnd();
+    EndDrawShortcuts(shortcuts);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 }

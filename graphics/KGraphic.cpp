@@ -15,6 +15,7 @@ int16_t KGraphic::g_screenWidth = 0;
 int16_t KGraphic::g_screenHeight = 0;
 int16_t KGraphic::g_screenDepth = 0;
 bool KGraphic::g_linearFiltering = false;
+bool KGraphic::g_drawShortcuts = true;
 
 namespace {
 

@@ -52,10 +52,14 @@ class KGraphic {
     static int16_t g_screenHeight;
     static int16_t g_screenDepth;
     static bool g_linearFiltering;
+    // Whether drawing on a software renderer takes the state that gives the same pixels for
+    // less work (graphics/DrawShortcuts.h); tests turn it off to draw the plain way.
+    static bool g_drawShortcuts;
 
   private:
+    // `blended`: drawn with blending on, with the picture's factors.
     void DrawTexturedQuad(float sx1, float sy1, float sx2, float sy2, int x, int flippedY, int w,
-                          int h, bool flipX, bool flipY);
+                          int h, bool flipX, bool flipY, bool blended);
 
     uint32_t textureName = 0;
     uint8_t* pixels = nullptr;

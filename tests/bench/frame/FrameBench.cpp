@@ -4,10 +4,12 @@
 // draws inside the swap, so the frame reaches the window system near the return), as median,
 // 99th percentile and worst; the CPU time per frame; the process's share of one core (the
 // software renderer's threads included) and the main thread's. Once with the frame hold as it
-// is, once with its sleep replaced by a spin.
+// is, once with its sleep replaced by a spin, and once drawn with the plain OpenGL state instead
+// of the state that gives the same pixels for less work (graphics/DrawShortcuts.h).
 //
 // The swap is timed through the linker's --wrap of SDL_GL_SwapWindow (tests/bench/support): the
 // game's code is unchanged.
+#include "graphics/KGraphic.h"
 #include "platform/Clock.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
@@ -91,6 +93,9 @@ int main() {
     SetDeadlineSleeper(NoSleep);
     Run("the hold, spin only");
     SetDeadlineSleeper(nullptr);
+    KGraphic::g_drawShortcuts = false;
+    Run("plain drawing state");
+    KGraphic::g_drawShortcuts = true;
     SetScriptedInput(nullptr);
     return 0;
 }
