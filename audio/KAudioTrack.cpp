@@ -146,6 +146,8 @@ void KAudioTrack::RestoreBuffer() {
 
 void KAudioTrack::Unload() {
     ReleaseBuffer();
+    decoded = false;
+    decodedPcm = {};
     decoder.reset();
     fileBytes.reset();
     readPos = 0;

@@ -47,6 +47,13 @@ class KAudioTrack {
     KAudioTrack& operator=(const KAudioTrack&) = delete;
 
     bool LoadSample(const char* path, int32_t volume, bool loop);
+    // LoadSample in two steps, so that several sounds can be decoded side by side.
+    // DecodeSample reads and decodes the file into the track and touches nothing else, so
+    // tracks made beforehand may each decode on a thread of their own. AdoptDecodedSample,
+    // called where the track was made, gives the sound its buffer (the buffers join the mix in
+    // the order they are adopted) and answers what LoadSample would have answered.
+    void DecodeSample(const char* path, int32_t volume, bool loop);
+    bool AdoptDecodedSample();
     void Play();
     void Stop();
     void SetVolume(int32_t percent);
@@ -66,7 +73,7 @@ class KAudioTrack {
     void Unload();
 
     bool DecodeOggSample(const char* path);
-    bool LoadWaveSample(const char* path);
+    bool ReadWaveSample(const char* path);
     int32_t ReadWholeFile(const char* path);
     KDecoder OpenDecoder();
     static int32_t FindWaveChunks(const uint8_t* bytes, int32_t length, KWaveChunks& found);
@@ -93,6 +100,10 @@ class KAudioTrack {
     uint32_t readPos = 0;
     uint32_t fileSize = 0;
     KDecoder decoder;
+    // A sample decoded and not yet given its buffer, and whether it may have one.
+    KWaveFormat decodedFormat{};
+    std::vector<uint8_t> decodedPcm;
+    bool decoded = false;
     // The buffer holds a sample's PCM, the only copy kept; a stream's ring is refilled by the
     // feeding thread, which the main thread stops before it replaces or frees the buffer.
     std::unique_ptr<KSoundBuffer> buffer;

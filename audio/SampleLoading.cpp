@@ -54,58 +54,65 @@ std::vector<uint8_t> DecodeWhole(OggVorbis_File& vf, int channels) {
 } // namespace
 
 bool KAudioTrack::LoadSample(const char* path, int32_t volumePercent, bool loopSample) {
+    DecodeSample(path, volumePercent, loopSample);
+    return AdoptDecodedSample();
+}
+
+void KAudioTrack::DecodeSample(const char* path, int32_t volumePercent, bool loopSample) {
     isMusic = false;
     StopStreamThread();
     Unload();
     loop = loopSample ? 1 : 0;
     volume = volumePercent;
     ready = true;
-    if (std::strstr(path, ".ogg") != nullptr) {
-        return DecodeOggSample(path);
-    }
-    return LoadWaveSample(path);
+    decoded = std::strstr(path, ".ogg") != nullptr ? DecodeOggSample(path) : ReadWaveSample(path);
 }
 
-bool KAudioTrack::LoadWaveSample(const char* path) {
+bool KAudioTrack::AdoptDecodedSample() {
+    const bool made =
+        decoded && CreateSampleBuffer(decodedFormat, std::move(decodedPcm)) != nullptr;
+    decoded = false;
+    decodedPcm = {};
+    return made;
+}
+
+// Without a format chunk before the data there is nothing to create a buffer from.
+bool KAudioTrack::ReadWaveSample(const char* path) {
     const int32_t n = ReadWholeFile(path);
     if (n == 0 || n == -1) {
         return false;
     }
     KWaveChunks chunks;
-    // Without a format chunk before the data there is nothing to create a buffer from.
-    const bool loaded =
-        FindWaveChunks(fileBytes.get(), n, chunks) > 0 && chunks.hasFormat &&
-        CreateSampleBuffer(chunks.format,
-                           std::vector<uint8_t>(chunks.data, chunks.data + chunks.dataSize)) !=
-            nullptr;
-    // The buffer holds the sound now; the file is not kept beside it.
+    const bool found = FindWaveChunks(fileBytes.get(), n, chunks) > 0 && chunks.hasFormat;
+    if (found) {
+        decodedFormat = chunks.format;
+        decodedPcm.assign(chunks.data, chunks.data + chunks.dataSize);
+    }
+    // The buffer will hold the sound; the file is not kept beside it.
     fileBytes.reset();
     readPos = 0;
     fileSize = 0;
-    return loaded;
+    return found;
 }
 
 // The file is read whole and decoded from memory, through the same reader as music.
 bool KAudioTrack::DecodeOggSample(const char* path) {
-    Unload();
     if (ReadWholeFile(path) <= 0) {
         return false;
     }
     KDecoder sample = OpenDecoder();
     // A file that is not Ogg Vorbis decodes to nothing: the load fails with the track empty.
     vorbis_info* info = sample != nullptr ? ov_info(sample.get(), -1) : nullptr;
-    std::vector<uint8_t> pcm;
-    KWaveFormat format{};
     if (info != nullptr) {
-        format =
+        decodedFormat =
             Pcm16Format(static_cast<uint16_t>(info->channels), static_cast<uint32_t>(info->rate));
-        pcm = DecodeWhole(*sample, info->channels);
+        decodedPcm = DecodeWhole(*sample, info->channels);
     }
     sample.reset();
     fileBytes.reset();
     readPos = 0;
     fileSize = 0;
-    return !pcm.empty() && CreateSampleBuffer(format, std::move(pcm)) != nullptr;
+    return !decodedPcm.empty();
 }
 
 // 0 when the file cannot be opened (or is no regular file), -1 when it is empty or cannot be

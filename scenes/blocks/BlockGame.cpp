@@ -74,9 +74,12 @@ bool StartBlockGame() {
         return false;
     }
 
-    g_blockClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
-    g_blockClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
-    g_blockPairSound = LoadSceneSound("data\\audio\\gagnebloc.ogg", 200, 40);
+    const KSceneSound sounds[] = {
+        {&g_blockClick1, "data\\audio\\click1.ogg", 200, 40},
+        {&g_blockClick2, "data\\audio\\click2.ogg", 200, 40},
+        {&g_blockPairSound, "data\\audio\\gagnebloc.ogg", 200, 40},
+    };
+    LoadSceneSounds(sounds);
     StartSceneMusic("data\\audio\\ingame02.ogg", 20);
 
     SeedRandom(GetTicks());

@@ -30,10 +30,13 @@ void FreePictures() {
 }
 
 void LoadSounds() {
-    g_memoryClick1 = LoadSceneSound("data\\audio\\click1.ogg", 200, 40);
-    g_memoryClick2 = LoadSceneSound("data\\audio\\click2.ogg", 200, 40);
-    g_memoryBon = LoadSceneSound("data\\audio\\bon.ogg", 200, 40);
-    g_memoryBonSlide = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
+    const KSceneSound sounds[] = {
+        {&g_memoryClick1, "data\\audio\\click1.ogg", 200, 40},
+        {&g_memoryClick2, "data\\audio\\click2.ogg", 200, 40},
+        {&g_memoryBon, "data\\audio\\bon.ogg", 200, 40},
+        {&g_memoryBonSlide, "data\\audio\\bonslide.ogg", 200, 40},
+    };
+    LoadSceneSounds(sounds);
 }
 
 // Position by position: the press on the card (which may turn back a pair already drawn

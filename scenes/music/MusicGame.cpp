@@ -7,6 +7,8 @@
 #include "scenes/shared/SceneAssets.h"
 #include "shell/Scene.h"
 
+#include <vector>
+
 std::unique_ptr<KAudioTrack> g_musicClickTrack;
 std::unique_ptr<KAudioTrack> g_musicWrongTrack;
 std::unique_ptr<KAudioTrack> g_musicRightTrack;
@@ -35,12 +37,14 @@ void StartMusicGame() {
     LoadScenePicture(g_musicArrow, "data\\gfx\\musicgame\\musicfleche.tga");
     LoadScenePicture(g_musicLogo, "data\\gfx\\musicgame\\musiclogo.tga");
     LoadScenePicture(g_musicCard, "data\\gfx\\mistery.tga");
+    std::vector<KSceneSound> sounds;
     for (MusicAnimal& animal : g_musicAnimals) {
-        animal.track = LoadSceneSound(animal.sound, 200, 70);
+        sounds.push_back({&animal.track, animal.sound, 200, 70});
     }
-    g_musicClickTrack = LoadSceneSound("data\\audio\\click1.ogg", 200, 100);
-    g_musicWrongTrack = LoadSceneSound("data\\audio\\mauvais.ogg", 200, 70);
-    g_musicRightTrack = LoadSceneSound("data\\audio\\bon.ogg", 200, 70);
+    sounds.push_back({&g_musicClickTrack, "data\\audio\\click1.ogg", 200, 100});
+    sounds.push_back({&g_musicWrongTrack, "data\\audio\\mauvais.ogg", 200, 70});
+    sounds.push_back({&g_musicRightTrack, "data\\audio\\bon.ogg", 200, 70});
+    LoadSceneSounds(sounds);
     ResetMusicGame();
     g_musicState = kMusicNewGame;
     StartSceneMusic("data\\audio\\ingame01.ogg", 30);

@@ -5,22 +5,52 @@
 #include "platform/Paths.h"
 #include "shell/Scene.h"
 
+#include <algorithm>
+#include <atomic>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
 bool LoadScenePicture(std::unique_ptr<KGraphic>& slot, const char* relativePath) {
     slot = std::make_unique<KGraphic>();
     return slot->LoadPicture(MakeDataPath(relativePath), true, false, true);
 }
 
-std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume) {
-    auto sound = std::make_unique<KAudioTrack>();
-    sound->LoadSample(MakeDataPath(relativePath), loadVolume, false);
-    return sound;
-}
-
-std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume,
-                                            int32_t volume) {
-    auto sound = LoadSceneSound(relativePath, loadVolume);
-    sound->SetVolume(volume);
-    return sound;
+void LoadSceneSounds(std::span<const KSceneSound> sounds) {
+    // The paths are made here: MakeDataPath answers in one shared buffer.
+    std::vector<std::string> paths;
+    for (const KSceneSound& sound : sounds) {
+        *sound.slot = std::make_unique<KAudioTrack>();
+        paths.emplace_back(MakeDataPath(sound.relativePath));
+    }
+    // Each thread, the caller's included, takes the next sound not yet taken.
+    std::atomic<size_t> next{0};
+    auto decode = [&] {
+        for (size_t i = next++; i < sounds.size(); i = next++) {
+            (*sounds[i].slot)->DecodeSample(paths[i].c_str(), sounds[i].loadVolume, false);
+        }
+    };
+    const size_t helpers =
+        std::min<size_t>(sounds.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        try {
+            threads.emplace_back(decode);
+        } catch (const std::system_error&) {
+            break; // fewer threads, the same sounds
+        }
+    }
+    decode();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (const KSceneSound& sound : sounds) {
+        (*sound.slot)->AdoptDecodedSample();
+        if (sound.volume != kOwnVolume) {
+            (*sound.slot)->SetVolume(sound.volume);
+        }
+    }
 }
 
 std::unique_ptr<KAudioTrack> PlaySceneMusic(const char* relativePath, int32_t volume) {

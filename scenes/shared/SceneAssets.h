@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 class KAudioTrack;
 class KGraphic;
@@ -11,11 +12,20 @@ class KGraphic;
 // copy, 8 bits a channel. False when the file could not be loaded; the loader has said why,
 // and the picture, left empty, draws nothing.
 bool LoadScenePicture(std::unique_ptr<KGraphic>& slot, const char* relativePath);
-// A new track holding the whole sound, not looping; silent when it could not be loaded.
-std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume);
-// The same, then given its playing volume in percent.
-std::unique_ptr<KAudioTrack> LoadSceneSound(const char* relativePath, int32_t loadVolume,
-                                            int32_t volume);
+// One sound of a scene: its slot, its file, its load volume and, unless kOwnVolume, the
+// playing volume it is given in percent.
+constexpr int32_t kOwnVolume = -1;
+struct KSceneSound {
+    std::unique_ptr<KAudioTrack>* slot;
+    const char* relativePath;
+    int32_t loadVolume;
+    int32_t volume = kOwnVolume;
+};
+// Each sound into its slot: a new track holding the whole sound, not looping, silent when it
+// could not be loaded. The tracks are made and their buffers join the mix in the order listed;
+// the decoding, most of a scene's start, is done side by side on as many threads as there are
+// sounds and processors.
+void LoadSceneSounds(std::span<const KSceneSound> sounds);
 // The scene's music in g_musicTrack: a fresh track, which plays the piece from its start,
 // looping, at volume, only while music is switched on.
 void StartSceneMusic(const char* relativePath, int32_t volume);

@@ -85,9 +85,12 @@ void StartOver() {
 } // namespace
 
 bool StartSlideGame() {
-    g_slideSound = LoadSceneSound("data\\audio\\slide.ogg", 5, 30);
-    g_slideWonSound = LoadSceneSound("data\\audio\\bonslide.ogg", 200, 40);
-    g_slideBeepSound = LoadSceneSound("data\\audio\\beepslide.ogg", 200, 50);
+    const KSceneSound sounds[] = {
+        {&g_slideSound, "data\\audio\\slide.ogg", 5, 30},
+        {&g_slideWonSound, "data\\audio\\bonslide.ogg", 200, 40},
+        {&g_slideBeepSound, "data\\audio\\beepslide.ogg", 200, 50},
+    };
+    LoadSceneSounds(sounds);
     // A failed start leaves nothing behind: the menu starts again over it.
     if (!LoadScenePictures()) {
         ReleaseSceneObjects();

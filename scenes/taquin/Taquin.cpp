@@ -209,8 +209,11 @@ bool StartTaquin() {
 
     // This scene's music plays whatever the start-up dialog's music choice was.
     g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    g_taquinSlideSound = LoadSceneSound("data\\audio\\slide.ogg", 5, 40);
-    g_taquinWinSound = LoadSceneSound("data\\audio\\memorygagne.ogg", 80, 40);
+    const KSceneSound sounds[] = {
+        {&g_taquinSlideSound, "data\\audio\\slide.ogg", 5, 40},
+        {&g_taquinWinSound, "data\\audio\\memorygagne.ogg", 80, 40},
+    };
+    LoadSceneSounds(sounds);
 
     ShuffleTaquin();
     g_frameRoutine = TaquinFrame;

@@ -29,10 +29,13 @@ bool StartTicTacToe() {
 
     // This scene's music plays whatever the start-up dialog's music choice was.
     g_ticTacToeMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    g_ticTacToeClick = LoadSceneSound("data\\audio\\click1.ogg", 50);
-    g_ticTacToeTaken = LoadSceneSound("data\\audio\\gagnebloc.ogg", 50);
-    g_ticTacToeComputerWins = LoadSceneSound("data\\audio\\win.ogg", 50);
-    g_ticTacToePlayerWins = LoadSceneSound("data\\audio\\memorygagne.ogg", 50);
+    const KSceneSound sounds[] = {
+        {&g_ticTacToeClick, "data\\audio\\click1.ogg", 50},
+        {&g_ticTacToeTaken, "data\\audio\\gagnebloc.ogg", 50},
+        {&g_ticTacToeComputerWins, "data\\audio\\win.ogg", 50},
+        {&g_ticTacToePlayerWins, "data\\audio\\memorygagne.ogg", 50},
+    };
+    LoadSceneSounds(sounds);
 
     NewTicTacToeGame();
     g_frameRoutine = TicTacToeFrame;

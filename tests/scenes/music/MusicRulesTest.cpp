@@ -85,7 +85,8 @@ TEST_F(SilentMusicGame, FirstStageHasOneNoteAndEachCompletedStageAddsOne) {
 
 TEST_F(SilentMusicGame, TurnChangePlaysTheClickAndHandsOver) {
     // The click alone sounds; mixed by hand, it plays until the test plays it out.
-    g_musicClickTrack = LoadSceneSound("data\\audio\\click1.ogg", 200, 100);
+    const KSceneSound click[] = {{&g_musicClickTrack, "data\\audio\\click1.ogg", 200, 100}};
+    LoadSceneSounds(click);
     s_ticks = TicksDrawing(2);
     Frame();
     Frame();
