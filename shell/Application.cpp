@@ -85,8 +85,10 @@ void CloseGame() {
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
-    CloseSoundOutput();
+    // The window goes first: closing the sound device can wait for the sound server to play
+    // out what it holds, and the picture must not stand frozen meanwhile.
     g_gameWindow.reset();
+    CloseSoundOutput();
 }
 
 void RunFramePass() {

@@ -29,7 +29,11 @@ run_suite build
 echo "== normal build: every GoogleTest program whole, shuffled and repeated"
 tools/run-shuffled.sh build
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build"
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+# The leak checker's own reading of threads' dynamic TLS guesses at glibc's block layout and,
+# when a block happens to sit 16 bytes past a page boundary, reads a size from memory that is
+# not one and crashes. The blocks are ordinary heap allocations reachable from each thread's
+# TLS table, so they are still scanned with the guess turned off.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     run_suite build-asan -LE 'no-asan' -- -DPIKABO_SANITIZE=ON
