@@ -26,6 +26,9 @@
 
 namespace {
 
+// Blocks from a quarter of a megabyte up get pages of their own, given back when freed.
+constexpr int kMmapThreshold = 256 * 1024;
+
 // The one game window, from the start-up to the end of RunPikabo.
 std::unique_ptr<KGameWindow> g_gameWindow;
 
@@ -43,6 +46,7 @@ void RunMainLoop() {
 } // namespace
 
 KStartOutcome OpenGame(bool windowed) {
+    KeepSceneBuffersApart();
     g_gameWindow = std::make_unique<KGameWindow>();
     const bool created = g_gameWindow->CreateGameWindow(640, 480, 16, windowed, "Pikabo");
     const KResourcePicture& icon = GetIconPicture();
@@ -89,6 +93,14 @@ void CloseGame() {
     // out what it holds, and the picture must not stand frozen meanwhile.
     g_gameWindow.reset();
     CloseSoundOutput();
+}
+
+void KeepSceneBuffersApart() {
+    // Pictures and sounds are loaded into, and converted through, buffers of hundreds of
+    // kilobytes that live for one scene. Left to itself the allocator raises its mmap threshold
+    // after the first such buffer is freed, and later ones settle in the heap, where what a game
+    // leaves behind stays resident (7.6 MB after the six games, against 2.0 MB this way).
+    mallopt(M_MMAP_THRESHOLD, kMmapThreshold);
 }
 
 void RunFramePass() {

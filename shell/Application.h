@@ -17,6 +17,10 @@ KStartOutcome OpenGame(bool windowed);
 // whatever the start-up reached.
 void CloseGame();
 
+// Sets the allocator so that a scene's large buffers are given back to the system when freed,
+// instead of settling in the heap for the rest of the run. OpenGame does it first.
+void KeepSceneBuffersApart();
+
 // One pass of the main loop: the active scene's frame, the pointer, the flip. A pass whose
 // scene routine changed the scene (and the first pass, after the menu's start) gives the heap
 // that the loading freed back to the system before it draws the pointer.

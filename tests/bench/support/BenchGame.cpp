@@ -5,6 +5,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "scenes/menu/MainMenu.h"
+#include "shell/Application.h"
 #include "shell/Pointer.h"
 
 #include <SDL.h>
@@ -25,6 +26,7 @@ void PrintMessage(const char* title, const char* text) {
 
 bool StartBenchGame(KGameWindow& window) {
     SetMessageRecorder(PrintMessage);
+    KeepSceneBuffersApart();
     if (!window.CreateGameWindow(640, 480, 16, false, "Pikabo")) {
         std::fprintf(stderr, "no game window\n");
         return false;
