@@ -123,6 +123,10 @@ void HandleWindowEvent(const SDL_Event& event) {
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateFrameViewport();
+        g_windowState.redrawRequested = true;
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        g_windowState.redrawRequested = true;
         break;
     default:
         break;
@@ -174,6 +178,12 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
 
 bool KGameWindow::IsQuitRequested() {
     return g_windowState.quitRequested;
+}
+
+bool KGameWindow::TakeRedrawRequest() {
+    const bool requested = g_windowState.redrawRequested;
+    g_windowState.redrawRequested = false;
+    return requested;
 }
 
 void KGameWindow::RequestQuit() {

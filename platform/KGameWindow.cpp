@@ -246,6 +246,7 @@ void ReadExtensionFlags() {
 
 KGameWindow::KGameWindow() {
     g_windowState.quitRequested = false;
+    g_windowState.redrawRequested = false;
 }
 
 KGameWindow::~KGameWindow() {

@@ -37,6 +37,10 @@ class KGameWindow {
     static void FlipFrame(bool waitWhileInactive);
     static bool IsQuitRequested();
     static void RequestQuit();
+    // True once after the window was uncovered or resized (seen by the message handling of
+    // FlipFrame or PumpMessages). The scenes draw every frame and need not ask; a screen drawn
+    // once and then left standing, as the missing-driver page is, draws itself again.
+    static bool TakeRedrawRequest();
 };
 
 // Test seam: makes the game window instead of SDL_CreateWindow (null restores it), so that

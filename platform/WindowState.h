@@ -10,6 +10,9 @@ struct KWindowState {
     SDL_Window* window = nullptr;
     void* context = nullptr;
     bool quitRequested = false;
+    // The window was uncovered or resized since the last TakeRedrawRequest: what it showed is
+    // gone, and a screen drawn only once must draw itself again.
+    bool redrawRequested = false;
     // The window was destroyed from outside: nothing may be drawn into it any more.
     bool windowGone = false;
     bool hardwareAccelerated = false;

@@ -36,12 +36,24 @@ void DrawPage(KGraphic& page) {
     KGameWindow::FlipFrame(true);
 }
 
-// Nothing is drawn while waiting; a short sleep per look keeps the wait from burning a core.
-void WaitForClickOrQuit() {
+// Twice, so that both buffers hold the page.
+void ShowPage(KGraphic& page) {
+    DrawPage(page);
+    DrawPage(page);
+}
+
+// Nothing is drawn while waiting unless the window lost the page (uncovered, or a resized
+// window whose frame now sits elsewhere); a short sleep per look keeps the wait from burning
+// a core.
+void WaitForClickOrQuit(KGraphic& page) {
     while (!IsMouseButtonDown()) {
         PumpMessages();
         if (KGameWindow::IsQuitRequested()) {
             return;
+        }
+        if (KGameWindow::TakeRedrawRequest()) {
+            ShowPage(page);
+            continue;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -52,10 +64,8 @@ void WaitForClickOrQuit() {
 bool ShowMissingDriverPage() {
     auto page = std::make_unique<KGraphic>();
     page->LoadPicture(MakeDataPath("data\\page1.jpg"), true, false, true);
-    // Twice, so that both buffers hold the page.
-    DrawPage(*page);
-    DrawPage(*page);
-    WaitForClickOrQuit();
+    ShowPage(*page);
+    WaitForClickOrQuit(*page);
     page.reset();
 
     auto x = static_cast<int16_t>(GetMouseX());

@@ -99,8 +99,9 @@ sleep 0.5
 quit_expecting_zero "a close request behind another window did not end the game"
 
 # --window: an ordinary window of the frame's size; moved to the corner and resized to
-# 960x600, the frame is 800x600 from x 80 between black bars, and a click on the scaled quit
-# item ends the game.
+# 960x600 while the driver page waits, the page is drawn again as the frame then lies,
+# 800x600 from x 80 between black bars, and so is the menu; a click on the scaled quit item
+# ends the game.
 PART="window"
 e2e_launch --window
 e2e_answer_dialog ok
@@ -108,20 +109,23 @@ id=$(e2e_wait_game_window) || fail "no game window"
 geometry=$(xdotool getwindowgeometry "$id")
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window is not 640x480: $geometry"
 xprop -id "$id" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window asks for full screen"
-read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
 sleep 1
-e2e_click $((wx + 100)) $((wy + 100)) 0.3 # the driver page: continue
-sleep 0.5
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
 xdotool windowsize --sync "$id" 960 600 2>/dev/null || xdotool windowsize "$id" 960 600
 sleep 1
 geometry=$(xdotool getwindowgeometry "$id")
 grep -q 'Geometry: 960x600' <<<"$geometry" || fail "window not resized: $geometry"
 read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
-e2e_screenshot desktop_window
-expect_black desktop_window "80x600+$wx+$wy"
-expect_black desktop_window "80x600+$((wx + 880))+$wy"
-expect_drawn desktop_window "800x600+$((wx + 80))+$wy"
+expect_scaled_frame() {
+    e2e_screenshot "$1"
+    expect_black "$1" "80x600+$wx+$wy"
+    expect_black "$1" "80x600+$((wx + 880))+$wy"
+    expect_drawn "$1" "800x600+$((wx + 80))+$wy"
+}
+expect_scaled_frame desktop_window_page
+e2e_click $((wx + 80 + 125)) $((wy + 125)) 0.3 # the driver page: continue
+sleep 1
+expect_scaled_frame desktop_window
 e2e_press_at $((wx + 80 + 590 * 5 / 4)) $((wy + 450 * 5 / 4))
 quit_expecting_zero "the scaled quit item did not end the windowed game"
 echo "desktop: ok"

@@ -193,6 +193,41 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     EXPECT_TRUE(KGameWindow::IsQuitRequested());
 }
 
+// A screen drawn once (the missing-driver page) learns when the window lost its picture: once
+// for each uncovering or resizing, and not for window events that leave the picture standing.
+TEST(GameWindow, AnUncoveredOrResizedWindowAsksOnceToBeDrawnAgain) {
+    InstallRecorders();
+    KGameWindow window;
+    ASSERT_TRUE(window.CreateGameWindow(640, 480, 16, true, "Pikabo"));
+    auto* sdlWindow = static_cast<SDL_Window*>(KGameWindow::GetWindowHandle());
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    KGameWindow::TakeRedrawRequest();
+    struct Case {
+        uint8_t event;
+        bool redraw;
+    };
+    const Case cases[] = {
+        {SDL_WINDOWEVENT_EXPOSED, true},
+        {SDL_WINDOWEVENT_SIZE_CHANGED, true},
+        {SDL_WINDOWEVENT_MOVED, false},
+        {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+    };
+    for (const Case& c : cases) {
+        SDL_Event event{};
+        event.type = SDL_WINDOWEVENT;
+        event.window.event = c.event;
+        event.window.windowID = SDL_GetWindowID(sdlWindow);
+        SDL_PushEvent(&event);
+        // One message is handled per call; the driver may have queued its own before it.
+        while (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            PumpMessages();
+        }
+        EXPECT_EQ(KGameWindow::TakeRedrawRequest(), c.redraw) << int(c.event);
+        EXPECT_FALSE(KGameWindow::TakeRedrawRequest()) << int(c.event);
+    }
+}
+
 // Window creation with its window maker replaced, so each failure can be tried headless.
 class WindowCreation : public ::testing::Test {
   protected:
