@@ -31,8 +31,11 @@ void LoadSceneSounds(std::span<const KSceneSound> sounds) {
             (*sounds[i].slot)->DecodeSample(paths[i].c_str(), sounds[i].loadVolume, false);
         }
     };
-    const size_t helpers =
-        std::min<size_t>(sounds.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    // The caller's thread is one of the decoders, so one fewer helper is started; an empty
+    // list starts none.
+    const size_t decoders =
+        std::min<size_t>(sounds.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const size_t helpers = decoders > 0 ? decoders - 1 : 0;
     std::vector<std::thread> threads;
     for (size_t i = 0; i < helpers; ++i) {
         try {

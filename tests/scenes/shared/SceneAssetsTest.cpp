@@ -62,4 +62,10 @@ TEST_F(SceneSounds, SideBySideHoldWhatEachLoadedAloneHolds) {
     }
 }
 
+// A scene without sounds starts no decoding thread at all (counting one fewer helper than
+// sounds must not wrap around below zero).
+TEST_F(SceneSounds, AnEmptyListLoadsNothing) {
+    LoadSceneSounds({});
+}
+
 } // namespace
