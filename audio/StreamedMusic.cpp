@@ -225,7 +225,7 @@ void KAudioTrack::RewindStream() {
         return;
     }
     ring->Stop();
-    FillSilence(kRingBytes);
+    FillSilence();
     ov_time_seek(decoder.get(), 0.0);
     ring->SetCurrentPosition(0);
 }

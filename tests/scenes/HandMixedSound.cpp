@@ -5,6 +5,8 @@
 
 #include "tests/audio/AudioTestSupport.h"
 
+#include <gtest/gtest.h>
+
 KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
 
 KHandMixedSound::~KHandMixedSound() {
@@ -12,9 +14,12 @@ KHandMixedSound::~KHandMixedSound() {
 }
 
 void KHandMixedSound::Close() {
-    if (g_soundDeviceUsers == 0) {
-        CloseSoundOutput();
+    if (g_soundDeviceUsers != 0) {
+        ADD_FAILURE() << g_soundDeviceUsers
+                      << " sound track(s) still alive where the hand-run sound device closes";
+        return;
     }
+    CloseSoundOutput();
 }
 
 void KHandMixedSound::Mix(uint32_t frames) {
