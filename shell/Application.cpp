@@ -9,6 +9,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translation.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -56,7 +57,7 @@ KStartOutcome OpenGame(bool windowed) {
     SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
-        ReportError("CreateGameWindow problem", "Impossible to start game");
+        ReportError(Translate("CreateGameWindow problem"), Translate("Impossible to start game"));
         return KStartOutcome::kFailed;
     }
     KGraphic::SetTextureFiltering(true);
@@ -68,7 +69,7 @@ KStartOutcome OpenGame(bool windowed) {
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
     if (!LoadPointer()) {
-        ShowMessageBox(nullptr, "MouseCursor missing");
+        ShowMessageBox(nullptr, Translate("MouseCursor missing"));
         return KStartOutcome::kFailed;
     }
     KGraphic::ResetView();
@@ -122,8 +123,8 @@ void RunFramePass() {
 
 int RunPikabo(const KLaunchOptions& options) {
     if (!HasDesktopDisplay()) {
-        std::fputs("Pikabo needs a desktop to show its window, and none was found: neither "
-                   "DISPLAY nor WAYLAND_DISPLAY is set.\n",
+        std::fputs(Translate("Pikabo needs a desktop to show its window, and none was found: "
+                             "neither DISPLAY nor WAYLAND_DISPLAY is set.\n"),
                    stderr);
         return kExitStartFailure;
     }
