@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Modal dialogs built from a template's control table, the way the start-up dialog is
 // described: positions in dialog units, a dialog procedure that receives the
 // initialisation and every command, and a result handed to EndDialog.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Template dialogs on GTK3. The window is a plain toplevel run in a loop of its own, so
 // that nothing but EndDialog ends it: GTK's dialog class would close on Escape.
 #include "platform/DialogBox.h"

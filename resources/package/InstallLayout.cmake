@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs when installing, with CMAKE_INSTALL_PREFIX as it is then (cpack's, or --prefix), so
 # the links and the manual page name the real installed paths. Given by the caller:
 # PIKABO_GAMESDIR, PIKABO_PROGRAMDIR, PIKABO_DATADIR, PIKABO_LOCALEDIR, PIKABO_MANDIR (each

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The two Debian packages, made as a distribution makes them: a Release build of this source
 # tree configured with the /usr prefix and a multiarch library folder, packed by CPack,
 # checked by lintian, installed into a scratch root with its own dpkg database, the
