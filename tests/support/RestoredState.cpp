@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/support/RestoredState.h"
 
 #include "platform/Paths.h"
@@ -26,7 +29,6 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_windowState.quitRequested);
 
     Keep(g_mainMenuAnimation);
-    Keep(g_mainMenuWaitForRelease);
 
     Keep(g_slideGame);
 
