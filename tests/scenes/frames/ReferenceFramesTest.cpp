@@ -303,6 +303,14 @@ const KScreen kScreens[] = {
          f.ClickAt(slot.screenX + 20, slot.screenY + 20);
          f.Frames(6);
      }},
+    {"taquin_press",
+     [](ReferenceFrames& f) {
+         f.Start(StartTaquin);
+         f.Frames(5);
+         const TaquinSlot& slot = g_taquinSlots[TaquinTileBesideTheHole()];
+         f.PointAt(slot.screenX + 20, slot.screenY + 20);
+         f.Button(true);
+     }},
     {"taquin_won",
      [](ReferenceFrames& f) {
          f.Start(StartTaquin);
