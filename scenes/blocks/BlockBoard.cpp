@@ -201,6 +201,9 @@ float AdvanceBlockConveyor() {
 }
 
 void ScrollBlockBackgrounds() {
+    if (!DecorationsMove()) {
+        return;
+    }
     g_blockBackgroundScroll -= kBackgroundStep;
     if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
         g_blockBackgroundScroll = 0.0f;
@@ -212,7 +215,7 @@ void ScrollBlockBackgrounds() {
 }
 
 void RockBlock(BlockCell& cell) {
-    TurnPhase(cell.phase, cell.phaseSpeed, kFullCircle);
+    TurnDecoration(cell.phase, cell.phaseSpeed, kFullCircle);
 }
 
 bool IsBlockUnder(int mx, int my, int bx, int by) {

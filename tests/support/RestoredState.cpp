@@ -1,5 +1,6 @@
 #include "tests/support/RestoredState.h"
 
+#include "platform/CalmMode.h"
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
 #include "scenes/blocks/BlockGameState.h"
@@ -24,6 +25,7 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_frameRoutine);
     Keep(g_musicEnabled);
     Keep(g_windowState.quitRequested);
+    Keep(g_calmMode);
 
     Keep(g_mainMenuAnimation);
     Keep(g_mainMenuWaitForRelease);
