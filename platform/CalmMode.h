@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Calm mode: the backgrounds and the decorations that tell the child nothing (turning stars,
 // rocking, pulsing) stand still; what the child does and what shows a result moves as ever.
 // For children upset by constant motion, and for machines that draw in software, where a

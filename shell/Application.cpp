@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/Application.h"
 
 #include "audio/KAudioTrack.h"
@@ -7,6 +10,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translation.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -54,7 +58,7 @@ KStartOutcome OpenGame(bool windowed) {
     SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
-        ReportError("CreateGameWindow problem", "Impossible to start game");
+        ReportError(Translate("CreateGameWindow problem"), Translate("Impossible to start game"));
         return KStartOutcome::kFailed;
     }
     KGraphic::SetTextureFiltering(true);
@@ -66,7 +70,7 @@ KStartOutcome OpenGame(bool windowed) {
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
     if (!LoadPointer()) {
-        ShowMessageBox(nullptr, "MouseCursor missing");
+        ShowMessageBox(nullptr, Translate("MouseCursor missing"));
         return KStartOutcome::kFailed;
     }
     KGraphic::ResetView();
@@ -120,8 +124,8 @@ void RunFramePass() {
 
 int RunPikabo(const KLaunchOptions& options) {
     if (!HasDesktopDisplay()) {
-        std::fputs("Pikabo needs a desktop to show its window, and none was found: neither "
-                   "DISPLAY nor WAYLAND_DISPLAY is set.\n",
+        std::fputs(Translate("Pikabo needs a desktop to show its window, and none was found: "
+                             "neither DISPLAY nor WAYLAND_DISPLAY is set.\n"),
                    stderr);
         return kExitStartFailure;
     }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The command line: a few options, nothing else. Without arguments the game plays full
 // screen, as it always has.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scene mechanism: exactly one scene is active, the one whose per-frame routine
 // g_frameRoutine points to. A scene leaves by calling its own end routine and then the next
 // scene's start routine from inside its per-frame routine, and returns at once.

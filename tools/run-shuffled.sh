@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Every GoogleTest program of a build run whole, in one process, in shuffled order and twice
 # over, the programs side by side. CTest runs one test per process, which hides a fixture that
 # leaves a global changed; here the next test in the same process meets it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game's rules: the conveyor of rows, the dealing of a row, clicks, pairs and levels,
 // and the drift of the background and the side columns.
 #include "scenes/blocks/BlockGameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the memory game: the deal, turning cards, found pairs, the fade of matched
 // cards and the scene state from play to the pause after a pair and the win.
 #include "scenes/memory/MemoryGameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main menu's tables and the state it keeps for the whole run, visible to its tests.
 #pragma once
 

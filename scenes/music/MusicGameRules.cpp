@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The listen-and-repeat rules of the music game: building the sequence, demonstrating it,
 // taking the player's answers and the spins that end a stage or the whole game; and the
 // animation values the drawing reads (the background's turn, the animals' swell and rocking,

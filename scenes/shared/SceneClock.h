@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The phases and angles that animate the scenes, moved on by a fixed step each frame.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the slide game: set-up, shuffle, the keys and on-screen buttons, the sliding of
 // the bands, the win and the level it leads to, and the animation values the drawing reads.
 #include "scenes/slide/SlideGameState.h"

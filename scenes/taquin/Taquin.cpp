@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taquin: a picture cut into nine tiles, the bottom-right one left out as the hole.
 #include "scenes/taquin/Taquin.h"
 

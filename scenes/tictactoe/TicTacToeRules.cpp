@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of tic-tac-toe against a computer that picks any empty cell: turns, lines, the
 // end of a game, and the animation of the marks.
 #include "scenes/tictactoe/TicTacToeState.h"

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The two Debian packages, made as a distribution makes them: a Release build of this source
 # tree configured with the /usr prefix and a multiarch library folder, packed by CPack,
 # checked by lintian, installed into a scratch root with its own dpkg database, the
@@ -77,6 +81,12 @@ real=$(readlink -f "$root/usr/games/pikabo")
 data=$(readlink -f "$(dirname "$real")/data")
 [ "$data" = "$root/usr/share/games/pikabo/data" ] || fail "data link leads to $data"
 [ -f "$data/gfx/maingames.tga" ] || fail "data not installed"
+# The translations where every program's are, found through a link beside the program.
+locale=$(readlink -f "$(dirname "$real")/locale")
+[ "$locale" = "$root/usr/share/locale" ] || fail "locale link leads to $locale"
+[ -f "$locale/fr/LC_MESSAGES/pikabo.mo" ] || fail "no French catalog installed"
+LC_ALL=C.UTF-8 LANGUAGE=fr "$root/usr/games/pikabo" --help | grep -q '^Utilisation' ||
+    fail "the installed program does not speak French"
 for package in pikabo pikabo-data; do
     doc=$root/usr/share/doc/$package
     [ -f "$doc/copyright" ] || fail "$package: no copyright file"
@@ -93,6 +103,7 @@ zcat "$root/usr/share/man/man6/pikabo.6.gz" | grep -qx '\.I /usr/share/games/pik
 app_id=$(sed -n 's/^set(PIKABO_APP_ID "\([^"]*\)".*/\1/p' "$source_dir/CMakeLists.txt")
 desktop=$root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry"
+grep -q '^Comment\[fr\]=' "$desktop" || fail "desktop entry without its French comment"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "StartupWMClass"
 grep -qx "Icon=$app_id" "$desktop" || fail "icon name"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml

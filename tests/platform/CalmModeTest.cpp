@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The desktop's setting for less animation, read from GNOME's settings through schemas and a
 // settings file of the test's own, as they are found on a desktop with the key, an older one
 // without it and one without GNOME's schemas at all.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The press that leaves one screen must not act on the next: whatever a press opens (the
 // menu after the driver page, each game from the menu) sees the button as up until that
 // press has been released.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Values that live for the whole run, put back when a test ends, so the tests of one program
 // pass in any order and repeated, not only one test per process.
 #pragma once

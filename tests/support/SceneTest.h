@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A scene driven frame by frame: offscreen drawing, scripted input, a tick count the test
 // sets, and recorders instead of message boxes. Derived fixtures start their scene after
 // KSceneTest::SetUp; KSceneTest::TearDown ends every scene still holding objects, and the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game scene frame by frame: scripted mouse and keys, a fixed clock, offscreen
 // drawing and recorded message boxes.
 #include "scenes/blocks/BlockGame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Calm mode on every scene and the real data: each background keeps the angle (the block
 // game its place) of its first frame, and once a scene has nothing left to show for what was
 // done, its frames are the same bytes while the pointer rests; in normal mode the same

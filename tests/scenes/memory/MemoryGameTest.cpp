@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memory game driven frame by frame with a scripted mouse and keyboard.
 #include "scenes/memory/MemoryGame.h"
 #include "audio/KAudioTrack.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main menu driven frame by frame with a scripted mouse.
 #include "scenes/menu/MainMenu.h"
 #include "audio/KAudioTrack.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the music game, played without sound: every call ends at once, so the
 // demonstration gives one note per frame and answers are taken straight away.
 #include "tests/scenes/music/MusicTestFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tic-tac-toe scene frame by frame, its sounds mixed by hand: a sound plays until the test
 // has played it out, so no test waits for one to end.
 #include "scenes/tictactoe/TicTacToe.h"
