@@ -125,10 +125,12 @@ TEST_P(CalmSettledFrames, ASettledSceneDrawsTheSameBytesWhileThePointerRests) {
     EXPECT_EQ(differing, 0);
 }
 
-using CalmBlocks = KSceneTest;
+class CalmBlocks : public KSceneTest {
+  protected:
+    KHandMixedSound sound;
+};
 
 TEST_F(CalmBlocks, DriftAndRockingStandStillWhileTheConveyorMoves) {
-    KHandMixedSound sound;
     g_calmMode = true;
     g_musicEnabled = 0;
     ASSERT_TRUE(StartBlockGame());
