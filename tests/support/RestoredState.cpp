@@ -31,7 +31,6 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_calmMode);
 
     Keep(g_mainMenuAnimation);
-    Keep(g_mainMenuWaitForRelease);
 
     Keep(g_slideGame);
 
