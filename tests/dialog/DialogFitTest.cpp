@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every text of the start-up dialog fits in every language: each control is measured on the
 // real toolkit with the dialog's own font, under the Xvfb that run_under_xvfb.sh starts. The
 // dialog's layout is fixed, so a control whose text needs more room than its place grows

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a test program on a private Xvfb (the display number Xvfb picks itself, so runs side
 # by side never meet), for tests that measure the real toolkit's widgets.
 #
