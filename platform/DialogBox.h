@@ -67,6 +67,14 @@ void EndDialog(KDialogWindow* dialog, int result);
 bool IsDlgButtonChecked(KDialogWindow* dialog, int16_t controlId);
 void MapDialogRect(KDialogWindow* dialog, KDialogRect& rect);
 void MoveDialog(KDialogWindow* dialog, int x, int y, int width, int height);
+// The room a control's text needs to show whole (its picture, for the picture control), and
+// the room its place in the template gives it, in pixels: a control that needs more than
+// its place is cut or runs over its neighbours.
+struct KControlFit {
+    int neededWidth, neededHeight;
+    int placeWidth, placeHeight;
+};
+KControlFit MeasureControl(KDialogWindow* dialog, int controlIndex);
 // The height of a window caption, and the size of the desktop, in pixels.
 int GetCaptionHeight();
 int GetDesktopWidth();

@@ -36,8 +36,7 @@ constexpr int kMmapThreshold = 256 * 1024;
 // The one game window, from the start-up to the end of RunPikabo.
 std::unique_ptr<KGameWindow> g_gameWindow;
 
-// The routine the previous pass ran, and the scene whose start last gave the heap back.
-KFrameRoutine g_lastRun = nullptr;
+// The scene whose start last gave the heap back.
 KFrameRoutine g_trimmedAfter = nullptr;
 
 // Every pass runs whole: the quit flag is tested after the flip.
@@ -89,7 +88,6 @@ void CloseGame() {
     EndTicTacToe();
     EndMainMenu();
     g_frameRoutine = nullptr;
-    g_lastRun = nullptr;
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
@@ -108,7 +106,7 @@ void KeepSceneBuffersApart() {
 }
 
 void RunFramePass() {
-    RunSceneFrame(g_lastRun);
+    RunSceneFrame();
     if (g_frameRoutine != g_trimmedAfter) {
         // A scene's loading frees whole files and conversion buffers that the allocator would
         // otherwise keep resident for the rest of the run. The menu's start, before the first

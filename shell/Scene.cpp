@@ -4,7 +4,6 @@
 #include "shell/Scene.h"
 
 #include "audio/KAudioTrack.h"
-#include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
 
 KFrameRoutine g_frameRoutine = nullptr;
@@ -15,13 +14,7 @@ void ReturnToMainMenu() {
     StartMainMenu();
 }
 
-void RunSceneFrame(KFrameRoutine& lastRun) {
-    if (g_frameRoutine != lastRun) {
-        lastRun = g_frameRoutine;
-        if (g_frameRoutine != nullptr) {
-            IgnorePressUntilReleased();
-        }
-    }
+void RunSceneFrame() {
     if (g_frameRoutine != nullptr) {
         g_frameRoutine();
     }

@@ -32,7 +32,6 @@ const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
 };
 
 KMainMenuAnimation g_mainMenuAnimation;
-bool g_mainMenuWaitForRelease = false;
 std::unique_ptr<KGraphic> g_mainMenuBackground;
 std::unique_ptr<KGraphic> g_mainMenuPicture;
 
@@ -53,9 +52,12 @@ constexpr KGameStart kItemGames[kMainMenuItemCount] = {
     nullptr,        StartTaquin,          StartTicTacToe,
 };
 
-// Ends the menu and runs the item's action. A game that cannot start (a picture missing)
-// would leave no scene running, so the menu comes back with its pictures and music.
+// Ends the menu and runs the item's action. The press is held back until released, so the
+// game does not take it for a move of its own. A game that cannot start (a picture missing)
+// would leave no scene running, so the menu comes back with its pictures and music, and the
+// held press does not start the game again.
 void PressItem(int item) {
+    IgnorePressUntilReleased();
     EndMainMenu();
     if (item == kMainMenuQuitItem) {
         g_frameRoutine = nullptr;
@@ -64,7 +66,6 @@ void PressItem(int item) {
     }
     if (!kItemGames[item]()) {
         ReturnToMainMenu();
-        g_mainMenuWaitForRelease = true;
     }
 }
 
@@ -120,11 +121,7 @@ void LoadMainMenuPictures() {
 void MainMenuFrame() {
     const int16_t x = static_cast<int16_t>(GetMouseX());
     const int16_t y = static_cast<int16_t>(GetMouseY());
-    bool buttonDown = IsMouseButtonDown();
-    if (g_mainMenuWaitForRelease) {
-        g_mainMenuWaitForRelease = buttonDown;
-        buttonDown = false;
-    }
+    const bool buttonDown = IsMouseButtonDown();
 
     KMainMenuAnimation& a = g_mainMenuAnimation;
     AdvanceClocks(a);

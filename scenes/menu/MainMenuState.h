@@ -25,9 +25,5 @@ struct KMainMenuAnimation {
 };
 extern KMainMenuAnimation g_mainMenuAnimation;
 
-// Set when a game could not start while the button was down: the menu takes no press until
-// the button has been released, so a held button does not retry that game every frame.
-extern bool g_mainMenuWaitForRelease;
-
 extern std::unique_ptr<KGraphic> g_mainMenuBackground;
 extern std::unique_ptr<KGraphic> g_mainMenuPicture;

@@ -29,7 +29,6 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_windowState.quitRequested);
 
     Keep(g_mainMenuAnimation);
-    Keep(g_mainMenuWaitForRelease);
 
     Keep(g_slideGame);
 
