@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every screen on the real data, drawn at a fixed tick count and input script, compared pixel
 // for pixel with the frame kept beside this test (reference/<screen>.png). A wrong rectangle,
 // a blit left out, a changed drawing order or a picture taken from the wrong sheet shows as a
