@@ -239,7 +239,7 @@ bool StartTaquin() {
 
 void TaquinFrame() {
     KTaquinTimers& t = g_taquinTimers;
-    TurnPhase(t.backgroundAngle, 0.1f, 360.0f);
+    TurnDecoration(t.backgroundAngle, 0.1f, 360.0f);
     KGraphic::ResetView();
     DrawTurningBackground(g_taquinBackground, t.backgroundAngle);
     g_taquinPanel->BlitAlpha(0, 0, 200, 250, 0, 0, false, false);

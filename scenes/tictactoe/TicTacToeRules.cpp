@@ -32,7 +32,7 @@ void SetGrowthOf(int16_t owner, float growth) {
 }
 
 void UpdateCell(TicTacToeCell& cell) {
-    TurnPhase(cell.phase, 0.05f, 6.28f);
+    TurnDecoration(cell.phase, 0.05f, 6.28f);
     cell.zoom += cell.growth;
     if (cell.growth > 0) {
         cell.alpha = std::fmin(cell.alpha + 0.11f, 1.0f);
@@ -68,8 +68,8 @@ void NewTicTacToeGame() {
 
 void TurnTicTacToeClocks() {
     KTicTacToeTimers& t = g_ticTacToeTimers;
-    TurnPhase(t.backgroundAngle, 0.02f, 360.0f);
-    TurnPhase(t.dogPhase, 0.04f, 6.28f);
+    TurnDecoration(t.backgroundAngle, 0.02f, 360.0f);
+    TurnDecoration(t.dogPhase, 0.04f, 6.28f);
 }
 
 void UpdateTicTacToeCells() {

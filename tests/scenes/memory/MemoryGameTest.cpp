@@ -429,7 +429,7 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
     input.keys[kKeyF4] = true;
     Frame(3);
     ExpectFreshDeal();
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 3 * 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 3 * 0.12f);
     EXPECT_FLOAT_EQ(g_memoryTimers.hoverPhase, phase);
     EXPECT_EQ(g_frameRoutine, &MemoryGameFrame);
 }
@@ -485,7 +485,7 @@ TEST_F(MemoryGameTest, APauseLeftWithEscapeGoesOnAtTheNextVisit) {
     ExpectFreshDeal();
     EXPECT_EQ(g_memoryState, kMemoryPairFound);
     EXPECT_EQ(g_memoryTimers.pauseCounter, 30);
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 0.12f);
     Frame(70);
     EXPECT_EQ(g_memoryState, kMemoryPlaying);
 }

@@ -213,11 +213,16 @@ TEST_F(TicTacToeTest, TheEndCarriesAcrossAVisit) {
     EXPECT_EQ(Count(kOwnerPlayer), 0);
 }
 
+// The marks' rocking stands still in calm mode, at the phase each was dealt.
 TEST_F(TicTacToeTest, EveryCellsPhaseAdvancesEvenWhileEmpty) {
     const float before = g_ticTacToeCells[8].phase;
     Frame();
     const float after = g_ticTacToeCells[8].phase;
-    EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    if (IsCalmRun()) {
+        EXPECT_EQ(after, before);
+    } else {
+        EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    }
 }
 
 namespace {
