@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the whole-program tests: a private Xvfb at the game's own mode, the game started
 # on it, and helpers to drive and look at it. Source it, call e2e_start_display, then
 # e2e_start_game: it answers the start-up dialog and passes the missing-driver page that
@@ -271,6 +274,9 @@ e2e_screenshot() {
 # others to its command line); its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to
 # GAME_PID.
 export NO_AT_BRIDGE=1
+# The scripts look for the English titles and messages whatever the machine speaks; a run in
+# another language passes LANGUAGE and a locale to e2e_launch.
+export LANGUAGE=en
 # The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
 unset SDL_VIDEODRIVER
 # Nor a Wayland desktop the tests run on: the start-up dialog would go there, and the one-copy
