@@ -8,7 +8,7 @@ build_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libvorbis-dev
 test_packages=(clang-format git googletest libgtest-dev libgmock-dev libbenchmark-dev clang
     libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libxrandr-dev
     vorbis-tools python3 desktop-file-utils appstream dpkg-dev binutils file lintian libxtst-dev
-    pulseaudio pulseaudio-utils)
+    pulseaudio pulseaudio-utils openbox)
 
 packages=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

@@ -1,5 +1,6 @@
 #include "tests/support/TestSupport.h"
 
+#include "audio/SoundOutput.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenDocument.h"
@@ -43,6 +44,10 @@ void KeepLoadedLibraries() {
             return 0;
         },
         nullptr);
+}
+
+void UseTestSoundDeviceWaits() {
+    KSoundDevice::SetWaits(kTestSoundOpenWaitMs, kTestSoundCloseWaitMs);
 }
 
 void InstallRecorders() {
