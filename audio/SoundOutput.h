@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound output layer under KAudioTrack: a device shared by the tracks, secondary buffers
 // of signed 16-bit PCM at any rate with one or two channels, and a software mixer that plays
 // them through one SDL audio device. Only SoundDevice.cpp talks to SDL.
@@ -164,6 +167,7 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
   private:
     friend class KSoundBuffer;
     friend class KSoundNotify;
+    friend class KSoundMixerProbe; // tests read the mixing order through it
 
     std::unique_ptr<KSoundBuffer> Register(std::unique_ptr<KSoundBuffer> buffer);
 

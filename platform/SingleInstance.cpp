@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "platform/SingleInstance.h"
 
 #include "BuildInfo.h"
 #include "platform/ErrorBox.h"
+#include "platform/Translation.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -212,7 +216,7 @@ bool ClaimOnlyCopy() {
         return true;
     }
     if (!BringProcessToFront(g_onlyCopyLock->Holder())) {
-        ReportError("Pikabo", "Pikabo is already running.");
+        ReportError("Pikabo", Translate("Pikabo is already running."));
     }
     return false;
 }

@@ -1,11 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/Application.h"
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
+#include "platform/CalmMode.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translation.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -33,8 +38,7 @@ constexpr int kMmapThreshold = 256 * 1024;
 // The one game window, from the start-up to the end of RunPikabo.
 std::unique_ptr<KGameWindow> g_gameWindow;
 
-// The routine the previous pass ran, and the scene whose start last gave the heap back.
-KFrameRoutine g_lastRun = nullptr;
+// The scene whose start last gave the heap back.
 KFrameRoutine g_trimmedAfter = nullptr;
 
 // Every pass runs whole: the quit flag is tested after the flip.
@@ -62,7 +66,7 @@ KStartOutcome OpenGame(bool windowed) {
     SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
-        ReportError("CreateGameWindow problem", "Impossible to start game");
+        ReportError(Translate("CreateGameWindow problem"), Translate("Impossible to start game"));
         return KStartOutcome::kFailed;
     }
     KGraphic::SetTextureFiltering(true);
@@ -79,7 +83,7 @@ KStartOutcome OpenGame(bool windowed) {
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
     if (!LoadPointer()) {
-        ShowMessageBox(nullptr, "MouseCursor missing");
+        ShowMessageBox(nullptr, Translate("MouseCursor missing"));
         return KStartOutcome::kFailed;
     }
     KGraphic::ResetView();
@@ -102,7 +106,6 @@ bool CloseGame() {
     EndTicTacToe();
     EndMainMenu();
     g_frameRoutine = nullptr;
-    g_lastRun = nullptr;
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
@@ -121,7 +124,7 @@ void KeepSceneBuffersApart() {
 }
 
 void RunFramePass() {
-    RunSceneFrame(g_lastRun);
+    RunSceneFrame();
     if (g_frameRoutine != g_trimmedAfter) {
         // A scene's loading frees whole files and conversion buffers that the allocator would
         // otherwise keep resident for the rest of the run. The menu's start, before the first
@@ -136,8 +139,8 @@ void RunFramePass() {
 
 int RunPikabo(const KLaunchOptions& options) {
     if (!HasDesktopDisplay()) {
-        std::fputs("Pikabo needs a desktop to show its window, and none was found: neither "
-                   "DISPLAY nor WAYLAND_DISPLAY is set.\n",
+        std::fputs(Translate("Pikabo needs a desktop to show its window, and none was found: "
+                             "neither DISPLAY nor WAYLAND_DISPLAY is set.\n"),
                    stderr);
         return kExitStartFailure;
     }
@@ -147,6 +150,8 @@ int RunPikabo(const KLaunchOptions& options) {
     if (!ShowStartupDialog()) {
         return kExitNormal;
     }
+    // After the dialog, which has started GTK, so that its setting can be read too.
+    g_calmMode = ChooseCalmMode(options.calm);
     const KStartOutcome outcome = OpenGame(options.windowed);
     if (outcome == KStartOutcome::kPlaying) {
         RunMainLoop();

@@ -1,22 +1,30 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/CommandLine.h"
 
 #include "BuildInfo.h"
+#include "platform/Translation.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr const char* kUsage = "Usage: pikabo [--window]\n"
-                               "       pikabo --help | --version\n";
+// TRANSLATORS: the second line starts with spaces so that its "pikabo" stands under the
+// first line's.
+constexpr const char* kUsage = TranslatableText("Usage: pikabo [--window] [--calm | --no-calm]\n"
+                                                "       pikabo --help | --version\n");
 
 constexpr const char* kHelp =
-    "Six mouse-played mini-games for young children, reached from a main menu.\n"
-    "\n"
-    "  --window   play in an ordinary window instead of full screen\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "In a game, Escape goes back to the menu and F4 starts the game over.\n";
+    TranslatableText("Six mouse-played mini-games for young children, reached from a main menu.\n"
+                     "\n"
+                     "  --window   play in an ordinary window instead of full screen\n"
+                     "  --calm     keep the backgrounds and the decorations still\n"
+                     "  --no-calm  let them move, even when the desktop asks for less animation\n"
+                     "  --help     show this help and exit\n"
+                     "  --version  show the version and exit\n"
+                     "\n"
+                     "In a game, Escape goes back to the menu and F4 starts the game over.\n");
 
 } // namespace
 
@@ -32,6 +40,10 @@ KLaunchOptions ParseCommandLine(int argc, const char* const* argv) {
             version = true;
         } else if (std::strcmp(argument, "--window") == 0) {
             options.windowed = true;
+        } else if (std::strcmp(argument, "--calm") == 0) {
+            options.calm = KCalmChoice::kCalm;
+        } else if (std::strcmp(argument, "--no-calm") == 0) {
+            options.calm = KCalmChoice::kNotCalm;
         } else {
             options.action = KLaunchAction::kUsageError;
             options.unknownArgument = argument;
@@ -49,15 +61,16 @@ KLaunchOptions ParseCommandLine(int argc, const char* const* argv) {
 int AnswerCommandLine(const KLaunchOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.action) {
     case KLaunchAction::kShowHelp:
-        std::fputs(kUsage, out);
-        std::fputs(kHelp, out);
+        std::fputs(Translate(kUsage), out);
+        std::fputs(Translate(kHelp), out);
         return kExitNormal;
     case KLaunchAction::kShowVersion:
         std::fprintf(out, "pikabo %s\n", PIKABO_VERSION);
         return kExitNormal;
     case KLaunchAction::kUsageError:
-        std::fprintf(err, "pikabo: unknown argument '%s'\n", options.unknownArgument.c_str());
-        std::fputs(kUsage, err);
+        std::fprintf(err, Translate("pikabo: unknown argument '%s'\n"),
+                     options.unknownArgument.c_str());
+        std::fputs(Translate(kUsage), err);
         return kExitUsage;
     case KLaunchAction::kPlay:
         break;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game scene: its objects, its start, the order of a frame and its end. The rules
 // are in SlideBoard.cpp, the drawing in SlideDraw.cpp.
 #include "scenes/slide/SlideGame.h"
@@ -6,6 +9,7 @@
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
+#include "platform/Translation.h"
 #include "scenes/shared/SceneAssets.h"
 #include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
@@ -49,7 +53,7 @@ void ReleaseSceneObjects() {
 bool LoadAnimals() {
     for (int i = 0; i < kSlidePositions; ++i) {
         if (!LoadScenePicture(g_slideAnimals[i], kAnimalFiles[i])) {
-            ReportError("Missing file", "Missing animals graphics");
+            ReportError(Translate("Missing file"), Translate("Missing animals graphics"));
             ReleaseAnimals();
             return false;
         }

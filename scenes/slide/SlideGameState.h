@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game's state and inner routines, shared by its source files and its tests.
 // Every value lives for the whole run; the member initialisers are the values at program
 // start, and entering the scene again sets up the board but keeps the rest.
@@ -88,7 +91,7 @@ KSceneRect SlideButtonRect(int button);
 void SetupSlideBoard(int16_t level);
 void ShuffleSlideBoard();
 void UpdateSlideBoard(int16_t pressed);
-// True (and the won sound plays) when the middle position shows the whole target animal.
+// True when the middle position shows the whole target animal.
 bool IsSlideTargetDone();
 // While playing, notices the win; once won, fades the board out and then sets up the next
 // one, a level higher after every third win.

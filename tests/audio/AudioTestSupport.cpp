@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/audio/AudioTestSupport.h"
 
 #include "audio/OggDecoder.h"
@@ -182,6 +185,15 @@ int CountThreads() {
 int CountThreadsSettled(int expected) {
     int count = CountThreads();
     for (int i = 0; i < 200 && count != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = CountThreads();
+    }
+    return count;
+}
+
+int CountThreadsAtMost(int most) {
+    int count = CountThreads();
+    for (int i = 0; i < 200 && count > most; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         count = CountThreads();
     }

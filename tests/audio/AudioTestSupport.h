@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fixtures for the sound tests: generated tones, Ogg Vorbis and WAV files made at test time,
 // a device whose mixer the test runs by hand, and a probe into a track's internals.
 #pragma once
@@ -6,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,17 @@ int CountThreads();
 // The count once it has come to expected, or after a second: a thread that was just joined
 // may still be listed for a moment.
 int CountThreadsSettled(int expected);
+// The count once it is at most `most`, or after a second.
+int CountThreadsAtMost(int most);
+
+class KSoundMixerProbe {
+  public:
+    // The live buffers in the order they are mixed.
+    static std::vector<KSoundBuffer*> Buffers(KSoundMixer& mixer) {
+        std::lock_guard<std::mutex> hold(mixer.mutex);
+        return mixer.buffers;
+    }
+};
 
 class KAudioTrackProbe {
   public:

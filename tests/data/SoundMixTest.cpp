@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sounds as a listener meets them: each animal call has its energy where its animal
 // has it, no file comes near clipping, and every scene's mix, with the scene's fixed
 // volumes put through the game's own volume table, plays within 2 dB of its planned

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program in the machines it meets: no sound device (it plays silent), the software
 # OpenGL of Xvfb (the missing-driver page shows page1.jpg first), a desktop that cannot take
 # 640x480 (the frame scaled to fit between bars, clicks mapped back into game pixels), and a
@@ -49,7 +53,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_launch
 e2e_answer_dialog ok
 id=$(e2e_wait_game_window)
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 1280x1024' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
 sleep 1
 e2e_click 200 232 0.3 # game pixel (100, 100) on the driver page: continue

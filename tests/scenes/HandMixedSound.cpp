@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/scenes/HandMixedSound.h"
 
 #include "tests/audio/AudioTestSupport.h"
+
+#include <gtest/gtest.h>
 
 KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
 
@@ -9,9 +14,12 @@ KHandMixedSound::~KHandMixedSound() {
 }
 
 void KHandMixedSound::Close() {
-    if (g_soundDeviceUsers == 0) {
-        CloseSoundOutput();
+    if (g_soundDeviceUsers != 0) {
+        ADD_FAILURE() << g_soundDeviceUsers
+                      << " sound track(s) still alive where the hand-run sound device closes";
+        return;
     }
+    CloseSoundOutput();
 }
 
 void KHandMixedSound::Mix(uint32_t frames) {

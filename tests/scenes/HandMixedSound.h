@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scenes' sounds on a mixer the test runs by hand: a sound plays until the test mixes it
 // to its end, so a test waits on no clock and no sound ends early on a slow machine.
 #pragma once
@@ -18,13 +21,15 @@ class KHandMixedSound {
     KHandMixedSound(const KHandMixedSound&) = delete;
     KHandMixedSound& operator=(const KHandMixedSound&) = delete;
 
-    // Closes the hand-run device once no track uses it: the tracks made after it open the
-    // machine's own device again.
+    // Closes the hand-run device: the tracks made after it open the machine's own device
+    // again. A track still alive fails the test (it would keep the next tests from opening
+    // a device), and the hand-run device is then left in place.
     void Close();
     // Mixes the next frames of every playing sound.
     void Mix(uint32_t frames);
     // Mixes until the track has played to its end; false when it still plays after a minute.
     bool PlayOut(KAudioTrack& track);
+    KSoundMixer& Mixer() { return *mixer; }
 
   private:
     std::shared_ptr<KSoundMixer> mixer;

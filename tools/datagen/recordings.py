@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The five animal calls of the music game, cut from real recordings.
 
 The recordings come from the Tux Paint stamps (Debian's tuxpaint-stamps-default, under the
@@ -10,7 +13,10 @@ import subprocess
 
 import numpy as np
 
+import provenance
+
 RATE = 44100
+PACKAGE = "tuxpaint-stamps-default"
 STAMPS = "/usr/share/tuxpaint/stamps/animals/"
 
 # Call file -> (recording, high-pass corner in Hz). The corner sits below the lowest voice
@@ -67,9 +73,10 @@ def frame_energy(x, frame=441):
     return np.mean(x[:n * frame].reshape(n, frame) ** 2, axis=1)
 
 
-def loudest_stretch(x):
+def loudest_bounds(x):
     """The window of LONGEST seconds (or the whole sound if it is shorter) holding the most
-    energy, with its quiet lead-in and tail dropped down to SHORTEST seconds."""
+    energy, with its quiet lead-in and tail dropped down to SHORTEST seconds: its first
+    sample and the one after its last."""
     frame = 441
     e = frame_energy(x, frame)
     span = min(len(e), int(LONGEST * RATE / frame))
@@ -83,7 +90,7 @@ def loudest_stretch(x):
             first -= 1
         if last < span:
             last += 1
-    return x[(start + first) * frame:(start + last) * frame]
+    return (start + first) * frame, (start + last) * frame
 
 
 def fade_ends(x, fade_in=0.008, fade_out=0.06):
@@ -101,5 +108,11 @@ def call(name):
     rel, corner = CALLS[name]
     x = decode(STAMPS + rel)
     x = highpass(x - np.mean(x), corner)
-    x = fade_ends(loudest_stretch(x))
+    begin, end = loudest_bounds(x)
+    provenance.use(PACKAGE, STAMPS + rel,
+                   "cut from %.3f s to %.3f s of %.3f s" % (begin / RATE, end / RATE,
+                                                             len(x) / RATE),
+                   "DC offset removed, high-pass filtered at %g Hz (4th-order Butterworth)"
+                   % corner, "ends faded in 8 ms and out in 60 ms")
+    x = fade_ends(x[begin:end])
     return np.pad(x, (0, max(0, int(SHORTEST * RATE) + 1 - len(x))))

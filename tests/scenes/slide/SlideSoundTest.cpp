@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game with its real sounds and music, linked from the data folder.
 #include "tests/scenes/slide/SlideTestFixture.h"
 
@@ -41,6 +44,15 @@ TEST_F(SlideHandMixedSoundTest, SlideSelectionAndWinEachPlayTheirSound) {
     Frame();
     ASSERT_TRUE(g_slideGame.won);
     EXPECT_TRUE(g_slideWonSound->IsPlaying());
+}
+
+// Asking whether the target is whole plays nothing: the win's sound comes with the win.
+TEST_F(SlideHandMixedSoundTest, TheWinQueryPlaysNoSound) {
+    Start(3);
+    Solve();
+    EXPECT_TRUE(IsSlideTargetDone());
+    EXPECT_FALSE(g_slideWonSound->IsPlaying());
+    EXPECT_FALSE(g_slideGame.won);
 }
 
 // The music streams in real time from its own thread, on the machine's sound device.
