@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A sound server that stops answering (a PulseAudio under SIGSTOP, as a stalled Bluetooth or
 # network sink behaves) never freezes the game, and a close request ends it at once, under
 # openbox with a PulseAudio of the script's own (a null sink on a private socket):
@@ -8,7 +12,8 @@
 #   within 1 s;
 # - a close on the driver page, then a start as soon as the window has gone: the second start
 #   shows its start-up dialog.
-# Frames are counted from the swap stamp (libbench_swap_stamp.so beside the game).
+# Frames are counted from the swap stamp (libbench_swap_stamp.so beside the game), which
+# e2e_launch preloads.
 source "$(dirname "$0")/lib.sh"
 
 PART=setup
@@ -52,8 +57,8 @@ xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
     fail "openbox did not take the screen within 10 s: $(cat "$ARTIFACTS/$E2E_NAME-openbox.log")"
 
 now_ms() { date +%s%3N; }
-SWAPS=$ARTIFACTS/$E2E_NAME-swaps.log
-frames() { grep -c ' sdl$' "$SWAPS" 2>/dev/null || true; }
+# Frames come from the swap stamp that e2e_launch preloads.
+frames() { e2e_frame_count; }
 
 stop_server() {
     kill -STOP "$PULSE_PID"
@@ -65,34 +70,38 @@ stop_server() {
 }
 resume_server() { kill -CONT "$PULSE_PID"; }
 
-# The game on the private server, its frames stamped, at its driver page.
+# The game on the private server, at its driver page.
 launch_to_driver_page() {
-    rm -f "$SWAPS"
-    e2e_launch SDL_AUDIODRIVER=pulseaudio "BENCH_SWAP_LOG=$SWAPS" "LD_PRELOAD=$SWAP_STAMP"
+    e2e_launch SDL_AUDIODRIVER=pulseaudio
     e2e_answer_dialog ok
     e2e_wait_game_window >/dev/null || fail "no game window after the dialog"
-    # The page is drawn twice; it stands after that.
-    for _ in $(seq 200); do
-        [ "$(frames)" -ge 2 ] && break
-        sleep 0.05
-    done
-    [ "$(frames)" -ge 2 ] || fail "the driver page was not drawn within 10 s"
+    e2e_note_boxes
+    e2e_settle 2 "the driver page drawn" 0
 }
 
-# Waits until $1 more frames than $2 were shown, for at most $3 ms; fails naming $4.
-expect_frames_within() {
-    local want=$(($2 + $1)) start
-    start=$(now_ms)
+# A press on the driver page away from its buttons: Continue. Timed by the caller, so no
+# helper here waits for frames.
+press_continue() {
+    e2e_move_pointer 100 100
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+}
+
+# Waits until $1 more frames than $2 were shown, until $3 ms after the time $4; fails naming
+# $5.
+expect_frames_by() {
+    local want=$(($2 + $1))
     while [ "$(frames)" -lt "$want" ]; do
-        [ $(($(now_ms) - start)) -le "$3" ] ||
-            fail "$4: $(($(frames) - $2)) of $1 frames within $3 ms"
+        [ $(($(now_ms) - $4)) -le "$3" ] ||
+            fail "$5: $(($(frames) - $2)) of $1 frames within $3 ms"
         sleep 0.02
     done
 }
 
 # Asks the game to close and waits for it to end, for at most $1 ms; prints the time taken.
 close_and_expect_end_within() {
-    local start elapsed id
+    local start elapsed id status=0
     id=$(e2e_wait_game_window) || fail "no game window to close"
     start=$(now_ms)
     "$E2E_TOOLS/e2e_close_window" "$id"
@@ -102,7 +111,6 @@ close_and_expect_end_within() {
         sleep 0.01
     done
     elapsed=$(($(now_ms) - start))
-    local status=0
     wait "$GAME_PID" || status=$?
     [ "$status" -eq 0 ] || fail "the game ended with status $status after the close request"
     echo "$PART: the close request ended the game in $elapsed ms"
@@ -112,15 +120,16 @@ PART="server stopped before the first sound"
 launch_to_driver_page
 stop_server
 before=$(frames)
-e2e_click 100 100 0.3
-expect_frames_within 30 "$before" 3000 "menu frames after Continue"
+pressed_at=$(now_ms)
+press_continue
+expect_frames_by 30 "$before" 3000 "$pressed_at" "menu frames after Continue"
 e2e_expect_running "$PART"
 close_and_expect_end_within 1000
 resume_server
 
 PART="server stopped during play"
 launch_to_driver_page
-e2e_click 100 100 0.3
+press_continue
 # The menu's music plays once the game's stream is on the server.
 for _ in $(seq 400); do
     [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] && break
@@ -129,7 +138,7 @@ done
 [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] ||
     fail "the menu's music never reached the server within 20 s"
 stop_server
-expect_frames_within 30 "$(frames)" 10000 "menu frames with the server stopped"
+e2e_wait_frames 30 "the menu with the server stopped"
 close_and_expect_end_within 1000
 resume_server
 
