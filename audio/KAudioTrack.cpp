@@ -22,10 +22,9 @@ const int32_t g_volumeAttenuation[100] = {
     1070,  1068, 1066, 1064, 1062, 1060, 1058, 1056, 1054, 1052, 1050, 1048, 1046, 1044, 1042,
     1040,  1038, 1032, 1030, 1028, 1000, 800,  600,  400,  200};
 
-// The device is opened with the first track of the program. It stays open when the last
-// track of a scene goes, since closing and opening it again at every change of scene waits
-// on the sound server; only a device that was lost is opened anew, at the first track after
-// all that knew the old one have gone.
+// The device is opened with the first track of the program and kept open (audio/README.md);
+// only a device that was lost is opened anew, at the first track after all that knew the old
+// one have gone.
 KAudioTrack::KAudioTrack() {
     if (g_soundDeviceUsers == 0) {
         PrepareSoundDevice();
@@ -121,7 +120,7 @@ void KAudioTrack::ReleaseBuffer() {
     buffer.reset();
 }
 
-void KAudioTrack::FillSilence(uint32_t) {
+void KAudioTrack::FillSilence() {
     KSoundBuffer* b = buffer.get();
     if (b == nullptr) {
         return;
@@ -142,6 +141,11 @@ void KAudioTrack::RestoreBuffer() {
     if (KSoundBuffer* b = buffer.get()) {
         b->Restore();
     }
+}
+
+bool KAudioTrack::HoldsNothing() const {
+    return buffer == nullptr && !thread.joinable() && decoder == nullptr && fileBytes == nullptr &&
+           !decoded;
 }
 
 void KAudioTrack::Unload() {

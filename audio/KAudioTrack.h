@@ -1,4 +1,5 @@
-// One sound: a whole decoded sample, or streamed music fed by a thread of its own.
+// One sound: a whole decoded sample, or streamed music fed by a thread of its own. Which
+// thread touches what, and who owns each block, is in audio/README.md.
 #pragma once
 
 #include "audio/SoundOutput.h"
@@ -21,8 +22,8 @@ extern std::atomic<int32_t> g_soundVolume;
 extern std::atomic<int32_t> g_musicVolume;
 extern const int32_t g_volumeAttenuation[100];
 
-// The device every track shares, null while absent, and the number of live tracks. The
-// device is opened with the first track and kept to the end of the program.
+// The device every track shares, null while absent, and the number of live tracks
+// (audio/README.md says when the device opens and closes).
 extern std::unique_ptr<KSoundDevice> g_soundDevice;
 extern int32_t g_soundDeviceUsers;
 
@@ -48,11 +49,13 @@ class KAudioTrack {
 
     bool LoadSample(const char* path, int32_t volume, bool loop);
     // LoadSample in two steps, so that several sounds can be decoded side by side.
-    // DecodeSample reads and decodes the file into the track and touches nothing else, so
-    // tracks made beforehand may each decode on a thread of their own. AdoptDecodedSample,
-    // called where the track was made, gives the sound its buffer (the buffers join the mix in
-    // the order they are adopted) and answers what LoadSample would have answered.
-    void DecodeSample(const char* path, int32_t volume, bool loop);
+    // DecodeSample reads and decodes the file into a track that holds nothing yet, touching
+    // nothing but that track, so it may run on a thread of its own; a track that holds
+    // anything (a sound, a stream, a decoded sample not yet adopted) is refused, left as it
+    // was, and the answer is false. AdoptDecodedSample, called on the thread that made the
+    // track, gives the sound its buffer (the buffers join the mix in the order they are
+    // adopted) and answers what LoadSample would have answered.
+    bool DecodeSample(const char* path, int32_t volume, bool loop);
     bool AdoptDecodedSample();
     void Play();
     void Stop();
@@ -68,9 +71,11 @@ class KAudioTrack {
     KSoundBuffer* CreateBuffer(const KWaveFormat& format, uint32_t bytes, bool streaming);
     KSoundBuffer* CreateSampleBuffer(const KWaveFormat& format, std::vector<uint8_t> pcm);
     void ReleaseBuffer();
-    void FillSilence(uint32_t bytes);
+    // The whole buffer silent and rewound.
+    void FillSilence();
     void RestoreBuffer();
     void Unload();
+    bool HoldsNothing() const;
 
     bool DecodeOggSample(const char* path);
     bool ReadWaveSample(const char* path);
@@ -104,8 +109,7 @@ class KAudioTrack {
     KWaveFormat decodedFormat{};
     std::vector<uint8_t> decodedPcm;
     bool decoded = false;
-    // The buffer holds a sample's PCM, the only copy kept; a stream's ring is refilled by the
-    // feeding thread, which the main thread stops before it replaces or frees the buffer.
+    // A sample's PCM, the only copy kept, or a stream's ring.
     std::unique_ptr<KSoundBuffer> buffer;
     KSoundNotify* notify = nullptr; // the ring's own, while the feeding thread uses it
     std::unique_ptr<KSoundEvent> halfEvents[2];

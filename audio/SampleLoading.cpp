@@ -53,19 +53,27 @@ std::vector<uint8_t> DecodeWhole(OggVorbis_File& vf, int channels) {
 
 } // namespace
 
+// Any track may be loaded again: a stream playing in it is stopped and whatever it held goes
+// first, so that the decode step finds it empty.
 bool KAudioTrack::LoadSample(const char* path, int32_t volumePercent, bool loopSample) {
+    StopStreamThread();
+    Unload();
     DecodeSample(path, volumePercent, loopSample);
     return AdoptDecodedSample();
 }
 
-void KAudioTrack::DecodeSample(const char* path, int32_t volumePercent, bool loopSample) {
+// May run on a thread of its own, so it stops and frees nothing: a track holding anything may
+// be in use elsewhere (its feeding thread, the mixer) and is refused.
+bool KAudioTrack::DecodeSample(const char* path, int32_t volumePercent, bool loopSample) {
+    if (!HoldsNothing()) {
+        return false;
+    }
     isMusic = false;
-    StopStreamThread();
-    Unload();
     loop = loopSample ? 1 : 0;
     volume = volumePercent;
     ready = true;
     decoded = std::strstr(path, ".ogg") != nullptr ? DecodeOggSample(path) : ReadWaveSample(path);
+    return decoded;
 }
 
 bool KAudioTrack::AdoptDecodedSample() {

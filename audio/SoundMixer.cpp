@@ -1,6 +1,5 @@
-// The software mixer and its buffers. A mixer lock guards every buffer's state and PCM:
-// the device callback, the main thread and a stream's feeding thread all reach them, and a
-// writer only ever touches its own staging copy between Lock and Unlock.
+// The software mixer and its buffers. One mixer lock guards every buffer's state and PCM, as
+// the device thread, the main thread and a feeding thread all reach them (audio/README.md).
 #include "audio/SoundOutput.h"
 
 #include <algorithm>

@@ -173,6 +173,7 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
   private:
     friend class KSoundBuffer;
     friend class KSoundNotify;
+    friend class KSoundMixerProbe; // tests read the mixing order through it
 
     std::unique_ptr<KSoundBuffer> Register(std::unique_ptr<KSoundBuffer> buffer);
 

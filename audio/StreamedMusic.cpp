@@ -3,6 +3,7 @@
 #include "audio/KAudioTrack.h"
 #include "audio/OggDecoder.h"
 #include "platform/ErrorBox.h"
+#include "platform/Translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +44,7 @@ bool KAudioTrack::LoadStream(const char* path) {
     vorbis_info* info = decoder != nullptr ? ov_info(decoder.get(), -1) : nullptr;
     if (info == nullptr) {
         decoder.reset();
-        ShowMessageBox("error", "error could not detect ogg file");
+        ShowMessageBox(Translate("error"), Translate("error could not detect ogg file"));
         return false;
     }
     const KWaveFormat format =
@@ -222,7 +223,7 @@ void KAudioTrack::RewindStream() {
         return;
     }
     ring->Stop();
-    FillSilence(kRingBytes);
+    FillSilence();
     ov_time_seek(decoder.get(), 0.0);
     ring->SetCurrentPosition(0);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/ErrorBox.h"
+#include "platform/Translation.h"
 
 #include <cstring>
 
@@ -13,8 +14,9 @@ int ReadU16(const uint8_t* p) {
     return p[0] | (p[1] << 8);
 }
 
-constexpr KReadMessages kTgaReadMessages = {"Could not open file", "file is 0 byte",
-                                            "Out of memory", "Out of data to read"};
+constexpr KReadMessages kTgaReadMessages = {
+    TranslatableText("Could not open file"), TranslatableText("file is 0 byte"),
+    TranslatableText("Out of memory"), TranslatableText("Out of data to read")};
 
 } // namespace
 
@@ -49,7 +51,7 @@ bool ImageHoldsItsPixels(const KImage& image) {
 KImage ReadTgaFile(const char* path) {
     KFileBytes file = ReadDataFile(path);
     if (const char* failure = ReadFailureMessage(file.result, kTgaReadMessages)) {
-        ReportError(failure, path);
+        ReportError(Translate(failure), path);
         return {};
     }
     KImage image{std::move(file.bytes), file.size};
@@ -62,7 +64,7 @@ KImage ReadTgaFile(const char* path) {
     // A header that promises more pixels than the file holds is refused like a short read,
     // so nothing downstream ever reads past the end of the block.
     if (!ImageHoldsItsPixels(image)) {
-        ReportError("Out of data to read", path);
+        ReportError(Translate("Out of data to read"), path);
         return {};
     }
     return image;

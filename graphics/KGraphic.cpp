@@ -4,6 +4,7 @@
 #include "graphics/SystemPicture.h"
 #include "platform/ErrorBox.h"
 #include "platform/KGameWindow.h"
+#include "platform/Translation.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -119,7 +120,7 @@ GLuint UploadTexture(uint32_t target, const uint8_t* texels, const KImage& image
 
 KGraphic::KGraphic() {
     if (g_screenWidth == 0) {
-        ReportError("Screen Dimensions not specified, you will not see anything",
+        ReportError(Translate("Screen Dimensions not specified, you will not see anything"),
                     "KGraphic::SetScreenSize Not Called!");
     }
     target = GL_TEXTURE_2D;
@@ -134,14 +135,14 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
     FreePicture();
     KImage image = IsTgaName(path) ? ReadTgaFile(path) : LoadSystemPicture(path);
     if (!image) {
-        ReportError(path, "file not found or out of memory");
+        ReportError(path, Translate("file not found or out of memory"));
         return false;
     }
     const int w = ImageWidth(image);
     const int h = ImageHeight(image);
     // An empty picture would hold a texture while claiming to hold nothing.
     if (ImageBitsPerPixel(image) < 24 || w == 0 || h == 0) {
-        ReportError("Non supported Format", path);
+        ReportError(Translate("Non supported Format"), path);
         return false;
     }
     glLoadIdentity();
@@ -164,7 +165,7 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
                             ? UploadTexture(newTarget, texels.get(), image, texW, texH, format)
                             : 0;
     if (name == 0) {
-        ReportError(path, "file not found or out of memory");
+        ReportError(path, Translate("file not found or out of memory"));
         return false;
     }
     textureName = name;

@@ -2,6 +2,7 @@
 
 #include "platform/DataFile.h"
 #include "platform/ErrorBox.h"
+#include "platform/Translation.h"
 
 #include <cstring>
 #include <turbojpeg.h>
@@ -10,8 +11,9 @@ namespace {
 
 constexpr long kMaxDecodedPixels = 4096L * 4096;
 
-constexpr KReadMessages kJpegReadMessages = {"file not found", "file is corrupt", "out of memory",
-                                             "File is corrupted"};
+constexpr KReadMessages kJpegReadMessages = {
+    TranslatableText("file not found"), TranslatableText("file is corrupt"),
+    TranslatableText("out of memory"), TranslatableText("File is corrupted")};
 
 void WriteU16(uint8_t* p, int value) {
     p[0] = static_cast<uint8_t>(value & 0xFF);
@@ -27,7 +29,7 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
     if (tjDecompressHeader3(decoder, file.bytes.get(), file.size, &w, &h, &subsampling,
                             &colourSpace) != 0 ||
         w <= 0 || h <= 0) {
-        ReportError("File is corrupted", path);
+        ReportError(Translate("File is corrupted"), path);
         return {};
     }
     KImage image;
@@ -36,7 +38,7 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
         image.bytes.reset(new (std::nothrow) uint8_t[image.size]);
     }
     if (!image) {
-        ReportError("out of memory (tmpBitmapBits)", path);
+        ReportError(Translate("out of memory (tmpBitmapBits)"), path);
         return {};
     }
     memset(image.bytes.get(), 0, kImageHeaderSize);
@@ -47,7 +49,7 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
     const int flags = TJFLAG_BOTTOMUP | TJFLAG_STOPONWARNING | TJFLAG_LIMITSCANS;
     if (tjDecompress2(decoder, file.bytes.get(), file.size, &image.bytes[kImageHeaderSize], w,
                       w * 3, h, TJPF_BGR, flags) != 0) {
-        ReportError("File is corrupted", path);
+        ReportError(Translate("File is corrupted"), path);
         return {};
     }
     return image;
@@ -58,12 +60,12 @@ KImage Decode(tjhandle decoder, const KFileBytes& file, const char* path) {
 KImage LoadSystemPicture(const char* path) {
     KFileBytes file = ReadDataFile(path);
     if (const char* failure = ReadFailureMessage(file.result, kJpegReadMessages)) {
-        ReportError(failure, path);
+        ReportError(Translate(failure), path);
         return {};
     }
     tjhandle decoder = tjInitDecompress();
     if (decoder == nullptr) {
-        ReportError("File is corrupted", path);
+        ReportError(Translate("File is corrupted"), path);
         return {};
     }
     KImage image = Decode(decoder, file, path);

@@ -11,7 +11,7 @@ struct KDialogControl {
     int16_t id; // -1 for controls without an identifier
     KControlKind kind;
     int16_t x, y, width, height; // dialog units
-    const char* text;
+    const char* text;            // shown in the player's language (Translate)
     bool tabStop;
 };
 
@@ -23,7 +23,7 @@ struct KDialogPicture {
 };
 
 struct KDialogTemplate {
-    const char* title;
+    const char* title; // shown in the player's language (Translate)
     const char* fontName;
     int16_t fontPoints;
     int16_t width, height; // nominal size, dialog units

@@ -3,6 +3,7 @@
 #include "platform/DialogBox.h"
 
 #include "platform/GtkStart.h"
+#include "platform/Translation.h"
 
 #include <gtk/gtk.h>
 
@@ -174,16 +175,16 @@ GtkWidget* MakeControl(const KDialogControl& c, const KDialogTemplate& t) {
     case KControlKind::Picture:
         return MakePicture(t.picture);
     case KControlKind::Text: {
-        GtkWidget* label = gtk_label_new(c.text);
+        GtkWidget* label = gtk_label_new(Translate(c.text));
         gtk_label_set_xalign(GTK_LABEL(label), 0.0f);
         gtk_label_set_yalign(GTK_LABEL(label), 0.0f);
         return label;
     }
     case KControlKind::AutoCheckBox:
-        return gtk_check_button_new_with_label(c.text);
+        return gtk_check_button_new_with_label(Translate(c.text));
     case KControlKind::PushButton:
     case KControlKind::DefaultPushButton:
-        return gtk_button_new_with_label(c.text);
+        return gtk_button_new_with_label(Translate(c.text));
     }
     return nullptr;
 }
@@ -251,7 +252,7 @@ int DialogBoxFromTemplate(const KDialogTemplate& dialogTemplate, KDialogProc pro
     d.dialogTemplate = &dialogTemplate;
     d.proc = proc;
     d.window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_set_title(GTK_WINDOW(d.window), dialogTemplate.title);
+    gtk_window_set_title(GTK_WINDOW(d.window), Translate(dialogTemplate.title));
     gtk_window_set_resizable(GTK_WINDOW(d.window), FALSE);
     gtk_window_set_deletable(GTK_WINDOW(d.window), FALSE);
     gtk_window_set_type_hint(GTK_WINDOW(d.window), GDK_WINDOW_TYPE_HINT_DIALOG);

@@ -2,6 +2,7 @@
 
 #include "platform/GtkStart.h"
 #include "platform/KGameWindow.h"
+#include "platform/Translation.h"
 #include "platform/WindowState.h"
 
 #include <SDL.h>
@@ -14,7 +15,7 @@ namespace {
 KMessageRecorder g_messageRecorder = nullptr;
 
 // The title a box without one shows, as the system's own boxes do.
-constexpr const char* kDefaultTitle = "Error";
+constexpr const char* kDefaultTitle = TranslatableText("Error");
 
 // Lets GTK finish hiding a box that was just closed.
 void DrainGtkEvents() {
@@ -79,11 +80,12 @@ void ShowBox(const char* title, const char* text, void* owner) {
 } // namespace
 
 void ReportError(const char* title, const char* text) {
-    ShowBox(title ? title : kDefaultTitle, text ? text : "", KGameWindow::GetWindowHandle());
+    ShowBox(title ? title : Translate(kDefaultTitle), text ? text : "",
+            KGameWindow::GetWindowHandle());
 }
 
 void ShowMessageBox(const char* title, const char* text) {
-    ShowBox(title ? title : kDefaultTitle, text ? text : "", nullptr);
+    ShowBox(title ? title : Translate(kDefaultTitle), text ? text : "", nullptr);
 }
 
 void SetMessageRecorder(KMessageRecorder recorder) {

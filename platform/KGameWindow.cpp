@@ -9,6 +9,7 @@
 #include "platform/WindowState.h"
 
 #include "BuildInfo.h"
+#include "platform/Translation.h"
 
 #include <GL/gl.h>
 #include <SDL.h>
@@ -103,7 +104,8 @@ bool StartVideo() {
             return false;
         }
         if (!IsRequestedDriver()) {
-            std::fprintf(stderr, "No display could be reached (SDL chose its %s driver).\n",
+            std::fprintf(stderr,
+                         Translate("No display could be reached (SDL chose its %s driver).\n"),
                          SDL_GetCurrentVideoDriver());
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -208,7 +210,8 @@ KWindowResult MakeWindow(const char* title, const KWindowShape& shape, int bitsP
         return KWindowResult::kNoWindow;
     }
     SDL_DestroyWindow(plain);
-    ReportError("Could not initialize openGL", "Please install your video drivers");
+    ReportError(Translate("Could not initialize openGL"),
+                Translate("Please install your video drivers"));
     return KWindowResult::kNoPixelFormat;
 }
 
@@ -220,12 +223,12 @@ bool CreateGLContext() {
         context = SDL_GL_CreateContext(g_windowState.window);
     }
     if (context == nullptr) {
-        ReportError("Could not create openGL Context", "OpenGl error");
+        ReportError(Translate("Could not create openGL Context"), Translate("OpenGl error"));
         return false;
     }
     g_windowState.context = context;
     if (SDL_GL_MakeCurrent(g_windowState.window, context) != 0) {
-        ReportError("Could not make  openGL Context", "OpenGl error");
+        ReportError(Translate("Could not make  openGL Context"), Translate("OpenGl error"));
         return false;
     }
     return true;
@@ -298,8 +301,8 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
         return false;
     }
     if (made == KWindowResult::kNoPixelFormat) {
-        ReportError("Could not select fixel format",
-                    "OpenGl error : video drivers probably missing.");
+        ReportError(Translate("Could not select fixel format"),
+                    Translate("OpenGl error : video drivers probably missing."));
         return false;
     }
     SDL_Window* window = g_windowState.window;

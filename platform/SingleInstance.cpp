@@ -2,6 +2,7 @@
 
 #include "BuildInfo.h"
 #include "platform/ErrorBox.h"
+#include "platform/Translation.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -205,7 +206,7 @@ bool ClaimOnlyCopy() {
         return true;
     }
     if (!BringProcessToFront(lock.Holder())) {
-        ReportError("Pikabo", "Pikabo is already running.");
+        ReportError("Pikabo", Translate("Pikabo is already running."));
     }
     return false;
 }

@@ -1,5 +1,6 @@
 #include "resources/DialogIntro.h"
 
+#include "platform/Translation.h"
 #include "resources/ResourcePicture.h"
 
 namespace {
@@ -8,11 +9,11 @@ namespace {
 const KDialogControl g_dialogIntroControls[] = {
     {-1, KControlKind::Picture, 5, 10, 160, 120, "", false},
     {-1, KControlKind::Text, 5, 86, 100, 15, PIKABO_PUBLISHER_SITE, false},
-    {kIdNoMusic, KControlKind::AutoCheckBox, 110, 84, 50, 15, "No Music", true},
-    {kIdOk, KControlKind::DefaultPushButton, 170, 105, 50, 16, "Ok", true},
-    {kIdQuit, KControlKind::PushButton, 110, 105, 50, 16, "Quit", true},
+    {kIdNoMusic, KControlKind::AutoCheckBox, 110, 84, 50, 15, TranslatableText("No Music"), true},
+    {kIdOk, KControlKind::DefaultPushButton, 170, 105, 50, 16, TranslatableText("Ok"), true},
+    {kIdQuit, KControlKind::PushButton, 110, 105, 50, 16, TranslatableText("Quit"), true},
     // Drawn with the default-button style, but Return still presses "Ok", the first one.
-    {kIdHelp, KControlKind::DefaultPushButton, 5, 105, 50, 16, "Help", true},
+    {kIdHelp, KControlKind::DefaultPushButton, 5, 105, 50, 16, TranslatableText("Help"), true},
 };
 
 } // namespace
@@ -20,7 +21,7 @@ const KDialogControl g_dialogIntroControls[] = {
 const KDialogTemplate& GetDialogIntroTemplate() {
     static KDialogTemplate dialogIntro = [] {
         KDialogTemplate t{};
-        t.title = "Welcome to Pikabo !";
+        t.title = TranslatableText("Welcome to Pikabo !");
         t.fontName = "MS Sans Serif";
         t.fontPoints = 8;
         t.width = 250;

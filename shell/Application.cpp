@@ -6,6 +6,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/SingleInstance.h"
+#include "platform/Translation.h"
 #include "platform/WindowIcon.h"
 #include "resources/ResourcePicture.h"
 #include "scenes/blocks/BlockGame.h"
@@ -53,7 +54,7 @@ KStartOutcome OpenGame(bool windowed) {
     SetGameWindowIcon(icon.width, icon.height, icon.rgba.empty() ? nullptr : icon.rgba.data());
     KGameWindow::SetTextureRectangle(false);
     if (!created) {
-        ReportError("CreateGameWindow problem", "Impossible to start game");
+        ReportError(Translate("CreateGameWindow problem"), Translate("Impossible to start game"));
         return KStartOutcome::kFailed;
     }
     KGraphic::SetTextureFiltering(true);
@@ -65,7 +66,7 @@ KStartOutcome OpenGame(bool windowed) {
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
     if (!LoadPointer()) {
-        ShowMessageBox(nullptr, "MouseCursor missing");
+        ShowMessageBox(nullptr, Translate("MouseCursor missing"));
         return KStartOutcome::kFailed;
     }
     KGraphic::ResetView();
@@ -119,8 +120,8 @@ void RunFramePass() {
 
 int RunPikabo(const KLaunchOptions& options) {
     if (!HasDesktopDisplay()) {
-        std::fputs("Pikabo needs a desktop to show its window, and none was found: neither "
-                   "DISPLAY nor WAYLAND_DISPLAY is set.\n",
+        std::fputs(Translate("Pikabo needs a desktop to show its window, and none was found: "
+                             "neither DISPLAY nor WAYLAND_DISPLAY is set.\n"),
                    stderr);
         return kExitStartFailure;
     }

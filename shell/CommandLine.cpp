@@ -1,22 +1,25 @@
 #include "shell/CommandLine.h"
 
 #include "BuildInfo.h"
+#include "platform/Translation.h"
 
 #include <cstring>
 
 namespace {
 
-constexpr const char* kUsage = "Usage: pikabo [--window]\n"
-                               "       pikabo --help | --version\n";
+// TRANSLATORS: the second line starts with spaces so that its "pikabo" stands under the
+// first line's.
+constexpr const char* kUsage = TranslatableText("Usage: pikabo [--window]\n"
+                                                "       pikabo --help | --version\n");
 
 constexpr const char* kHelp =
-    "Six mouse-played mini-games for young children, reached from a main menu.\n"
-    "\n"
-    "  --window   play in an ordinary window instead of full screen\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "In a game, Escape goes back to the menu and F4 starts the game over.\n";
+    TranslatableText("Six mouse-played mini-games for young children, reached from a main menu.\n"
+                     "\n"
+                     "  --window   play in an ordinary window instead of full screen\n"
+                     "  --help     show this help and exit\n"
+                     "  --version  show the version and exit\n"
+                     "\n"
+                     "In a game, Escape goes back to the menu and F4 starts the game over.\n");
 
 } // namespace
 
@@ -49,15 +52,16 @@ KLaunchOptions ParseCommandLine(int argc, const char* const* argv) {
 int AnswerCommandLine(const KLaunchOptions& options, std::FILE* out, std::FILE* err) {
     switch (options.action) {
     case KLaunchAction::kShowHelp:
-        std::fputs(kUsage, out);
-        std::fputs(kHelp, out);
+        std::fputs(Translate(kUsage), out);
+        std::fputs(Translate(kHelp), out);
         return kExitNormal;
     case KLaunchAction::kShowVersion:
         std::fprintf(out, "pikabo %s\n", PIKABO_VERSION);
         return kExitNormal;
     case KLaunchAction::kUsageError:
-        std::fprintf(err, "pikabo: unknown argument '%s'\n", options.unknownArgument.c_str());
-        std::fputs(kUsage, err);
+        std::fprintf(err, Translate("pikabo: unknown argument '%s'\n"),
+                     options.unknownArgument.c_str());
+        std::fputs(Translate(kUsage), err);
         return kExitUsage;
     case KLaunchAction::kPlay:
         break;

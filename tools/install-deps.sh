@@ -3,7 +3,7 @@
 # its whole test suite ("test"). Only what is missing is installed.
 set -euo pipefail
 
-build_packages=(cmake g++ make pkg-config libsdl2-dev libgl-dev libvorbis-dev
+build_packages=(cmake g++ make pkg-config gettext libsdl2-dev libgl-dev libvorbis-dev
     libturbojpeg0-dev libgtk-3-dev libx11-dev)
 test_packages=(clang-format git googletest libgtest-dev libgmock-dev libbenchmark-dev clang
     libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libxrandr-dev

@@ -1,7 +1,7 @@
 # Runs when installing, with CMAKE_INSTALL_PREFIX as it is then (cpack's, or --prefix), so
 # the links and the manual page name the real installed paths. Given by the caller:
-# PIKABO_GAMESDIR, PIKABO_PROGRAMDIR, PIKABO_DATADIR, PIKABO_MANDIR (each relative to the
-# prefix or absolute), PIKABO_GZIP, PIKABO_VERSION, PIKABO_RELEASE_DATE,
+# PIKABO_GAMESDIR, PIKABO_PROGRAMDIR, PIKABO_DATADIR, PIKABO_LOCALEDIR, PIKABO_MANDIR (each
+# relative to the prefix or absolute), PIKABO_GZIP, PIKABO_VERSION, PIKABO_RELEASE_DATE,
 # PIKABO_MANUAL_TEMPLATE and PIKABO_STAGING (a scratch folder in the build tree).
 
 function(pikabo_full_path out dir)
@@ -26,10 +26,13 @@ endfunction()
 pikabo_full_path(games_dir "${PIKABO_GAMESDIR}")
 pikabo_full_path(program_dir "${PIKABO_PROGRAMDIR}")
 pikabo_full_path(data_dir "${PIKABO_DATADIR}")
+pikabo_full_path(locale_dir "${PIKABO_LOCALEDIR}")
 pikabo_full_path(man_dir "${PIKABO_MANDIR}")
 
 pikabo_relative_link("${program_dir}/pikabo" "${games_dir}/pikabo")
 pikabo_relative_link("${data_dir}/data" "${program_dir}/data")
+# The game looks for its translations beside itself too; they live where every program's do.
+pikabo_relative_link("${locale_dir}" "${program_dir}/locale")
 
 # The manual page, compressed without a name or a time stamp so that builds repeat.
 set(PIKABO_COMMAND "${games_dir}/pikabo")

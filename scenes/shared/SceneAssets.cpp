@@ -7,14 +7,20 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <string>
-#include <system_error>
 #include <thread>
 #include <vector>
 
 bool LoadScenePicture(std::unique_ptr<KGraphic>& slot, const char* relativePath) {
     slot = std::make_unique<KGraphic>();
     return slot->LoadPicture(MakeDataPath(relativePath), true, false, true);
+}
+
+size_t SceneSoundHelpers(size_t sounds) {
+    const size_t decoders =
+        std::min<size_t>(sounds, std::max(1u, std::thread::hardware_concurrency()));
+    return decoders > 0 ? decoders - 1 : 0;
 }
 
 void LoadSceneSounds(std::span<const KSceneSound> sounds) {
@@ -24,23 +30,25 @@ void LoadSceneSounds(std::span<const KSceneSound> sounds) {
         *sound.slot = std::make_unique<KAudioTrack>();
         paths.emplace_back(MakeDataPath(sound.relativePath));
     }
-    // Each thread, the caller's included, takes the next sound not yet taken.
+    // Each thread, the caller's included, takes the next sound not yet taken. What a decode
+    // throws is kept for the caller: escaping a thread, it would end the program.
+    std::vector<std::exception_ptr> failures(sounds.size());
     std::atomic<size_t> next{0};
     auto decode = [&] {
         for (size_t i = next++; i < sounds.size(); i = next++) {
-            (*sounds[i].slot)->DecodeSample(paths[i].c_str(), sounds[i].loadVolume, false);
+            try {
+                (*sounds[i].slot)->DecodeSample(paths[i].c_str(), sounds[i].loadVolume, false);
+            } catch (...) {
+                failures[i] = std::current_exception();
+            }
         }
     };
-    // The caller's thread is one of the decoders, so one fewer helper is started; an empty
-    // list starts none.
-    const size_t decoders =
-        std::min<size_t>(sounds.size(), std::max(1u, std::thread::hardware_concurrency()));
-    const size_t helpers = decoders > 0 ? decoders - 1 : 0;
     std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i) {
+    threads.reserve(SceneSoundHelpers(sounds.size()));
+    while (threads.size() < threads.capacity()) {
         try {
             threads.emplace_back(decode);
-        } catch (const std::system_error&) {
+        } catch (...) {
             break; // fewer threads, the same sounds
         }
     }
@@ -52,6 +60,11 @@ void LoadSceneSounds(std::span<const KSceneSound> sounds) {
         (*sound.slot)->AdoptDecodedSample();
         if (sound.volume != kOwnVolume) {
             (*sound.slot)->SetVolume(sound.volume);
+        }
+    }
+    for (const std::exception_ptr& failure : failures) {
+        if (failure != nullptr) {
+            std::rethrow_exception(failure);
         }
     }
 }

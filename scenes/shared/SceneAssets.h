@@ -1,6 +1,7 @@
 // Pictures and sounds from the data folder, loaded the way every scene loads them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -37,8 +38,11 @@ struct KScenePlaylist {
 // Each sound into its slot: a new track holding the whole sound, not looping, silent when it
 // could not be loaded. The tracks are made and their buffers join the mix in the order listed;
 // the decoding, most of a scene's start, is done side by side on as many threads as there are
-// sounds and processors.
+// sounds and processors. What a decode throws reaches the caller once every thread has ended
+// and the sounds decoded by then are in their tracks.
 void LoadSceneSounds(std::span<const KSceneSound> sounds);
+// How many threads LoadSceneSounds starts beside the caller's for that many sounds.
+size_t SceneSoundHelpers(size_t sounds);
 // The scene's music in g_musicTrack: a fresh track, which plays the piece from its start,
 // looping, at volume, only while music is switched on.
 void StartSceneMusic(const char* relativePath, int32_t volume);

@@ -6,6 +6,7 @@
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
+#include "platform/Translation.h"
 #include "scenes/shared/SceneAssets.h"
 #include "scenes/slide/SlideGameState.h"
 #include "shell/Scene.h"
@@ -49,7 +50,7 @@ void ReleaseSceneObjects() {
 bool LoadAnimals() {
     for (int i = 0; i < kSlidePositions; ++i) {
         if (!LoadScenePicture(g_slideAnimals[i], kAnimalFiles[i])) {
-            ReportError("Missing file", "Missing animals graphics");
+            ReportError(Translate("Missing file"), Translate("Missing animals graphics"));
             ReleaseAnimals();
             return false;
         }

@@ -188,6 +188,15 @@ int CountThreadsSettled(int expected) {
     return count;
 }
 
+int CountThreadsAtMost(int most) {
+    int count = CountThreads();
+    for (int i = 0; i < 200 && count > most; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        count = CountThreads();
+    }
+    return count;
+}
+
 void KAudioTrackProbe::HoldFile(KAudioTrack& t, const std::vector<uint8_t>& bytes) {
     t.fileBytes = std::make_unique<uint8_t[]>(bytes.size());
     std::memcpy(t.fileBytes.get(), bytes.data(), bytes.size());

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,17 @@ int CountThreads();
 // The count once it has come to expected, or after a second: a thread that was just joined
 // may still be listed for a moment.
 int CountThreadsSettled(int expected);
+// The count once it is at most `most`, or after a second.
+int CountThreadsAtMost(int most);
+
+class KSoundMixerProbe {
+  public:
+    // The live buffers in the order they are mixed.
+    static std::vector<KSoundBuffer*> Buffers(KSoundMixer& mixer) {
+        std::lock_guard<std::mutex> hold(mixer.mutex);
+        return mixer.buffers;
+    }
+};
 
 class KAudioTrackProbe {
   public:

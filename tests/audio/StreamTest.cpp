@@ -204,3 +204,39 @@ TEST_F(StreamTest, DeletingAPlayingTrackEndsItsThread) {
 }
 
 } // namespace
+
+// The decode step of LoadSample runs on a thread beside the main one, so it may touch no
+// track another thread uses: a track holding a stream, a sample or a decoded sound not yet
+// adopted is refused and left exactly as it was.
+TEST_F(StreamTest, DecodeSampleTakesOnlyATrackThatHoldsNothing) {
+    const std::string music = MakeToneOgg("music.ogg", 44100, 2, 44100);
+    const std::string tone = MakeToneOgg("tone1.ogg", 11025, 1, 22050);
+    ASSERT_FALSE(music.empty());
+    ASSERT_FALSE(tone.empty());
+
+    KAudioTrack stream;
+    ASSERT_TRUE(stream.LoadStream(music.c_str()));
+    stream.PlayStream(true);
+    KSoundBuffer* ring = KAudioTrackProbe::Buffer(stream);
+    EXPECT_FALSE(stream.DecodeSample(tone.c_str(), 100, false));
+    EXPECT_TRUE(KAudioTrackProbe::ThreadRunning(stream)) << "the feeding thread was stopped";
+    EXPECT_TRUE(stream.IsPlaying());
+    EXPECT_EQ(KAudioTrackProbe::Buffer(stream), ring);
+    EXPECT_TRUE(KAudioTrackProbe::HoldsFile(stream));
+
+    KAudioTrack sample;
+    ASSERT_TRUE(sample.LoadSample(tone.c_str(), 100, false));
+    KSoundBuffer* held = KAudioTrackProbe::Buffer(sample);
+    const std::vector<uint8_t> bytes = BufferBytes(held);
+    EXPECT_FALSE(sample.DecodeSample(music.c_str(), 50, false));
+    EXPECT_EQ(KAudioTrackProbe::Buffer(sample), held);
+    EXPECT_EQ(BufferBytes(held), bytes);
+    EXPECT_EQ(KAudioTrackProbe::Volume(sample), 100);
+
+    KAudioTrack fresh;
+    EXPECT_TRUE(fresh.DecodeSample(tone.c_str(), 60, false));
+    EXPECT_FALSE(fresh.DecodeSample(music.c_str(), 60, false)) << "decoded, not yet adopted";
+    ASSERT_TRUE(fresh.AdoptDecodedSample());
+    EXPECT_EQ(BufferBytes(KAudioTrackProbe::Buffer(fresh)), bytes) << "the first sound is kept";
+    EXPECT_FALSE(fresh.DecodeSample(tone.c_str(), 60, false));
+}

@@ -77,6 +77,12 @@ real=$(readlink -f "$root/usr/games/pikabo")
 data=$(readlink -f "$(dirname "$real")/data")
 [ "$data" = "$root/usr/share/games/pikabo/data" ] || fail "data link leads to $data"
 [ -f "$data/gfx/maingames.tga" ] || fail "data not installed"
+# The translations where every program's are, found through a link beside the program.
+locale=$(readlink -f "$(dirname "$real")/locale")
+[ "$locale" = "$root/usr/share/locale" ] || fail "locale link leads to $locale"
+[ -f "$locale/fr/LC_MESSAGES/pikabo.mo" ] || fail "no French catalog installed"
+LC_ALL=C.UTF-8 LANGUAGE=fr "$root/usr/games/pikabo" --help | grep -q '^Utilisation' ||
+    fail "the installed program does not speak French"
 for package in pikabo pikabo-data; do
     doc=$root/usr/share/doc/$package
     [ -f "$doc/copyright" ] || fail "$package: no copyright file"
@@ -93,6 +99,7 @@ zcat "$root/usr/share/man/man6/pikabo.6.gz" | grep -qx '\.I /usr/share/games/pik
 app_id=$(sed -n 's/^set(PIKABO_APP_ID "\([^"]*\)".*/\1/p' "$source_dir/CMakeLists.txt")
 desktop=$root/usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry"
+grep -q '^Comment\[fr\]=' "$desktop" || fail "desktop entry without its French comment"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "StartupWMClass"
 grep -qx "Icon=$app_id" "$desktop" || fail "icon name"
 metainfo=$root/usr/share/metainfo/$app_id.metainfo.xml

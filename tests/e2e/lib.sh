@@ -156,6 +156,9 @@ e2e_screenshot() {
 # GAME_PID.
 E2E_NAME=$(basename "$0" .sh)
 export NO_AT_BRIDGE=1
+# The scripts look for the English titles and messages whatever the machine speaks; a run in
+# another language passes LANGUAGE and a locale to e2e_launch.
+export LANGUAGE=en
 # The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
 unset SDL_VIDEODRIVER
 e2e_launch() {

@@ -2,6 +2,8 @@
 
 #include "tests/audio/AudioTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 
 KHandMixedSound::KHandMixedSound(KMixOutput output) : mixer(InstallManualDevice(output)) {}
@@ -11,9 +13,12 @@ KHandMixedSound::~KHandMixedSound() {
 }
 
 void KHandMixedSound::Close() {
-    if (g_soundDeviceUsers == 0) {
-        CloseSoundOutput();
+    if (g_soundDeviceUsers != 0) {
+        ADD_FAILURE() << g_soundDeviceUsers
+                      << " sound track(s) still alive where the hand-run sound device closes";
+        return;
     }
+    CloseSoundOutput();
 }
 
 void KHandMixedSound::Mix(uint32_t frames) {

@@ -20,8 +20,9 @@ class KHandMixedSound {
     KHandMixedSound(const KHandMixedSound&) = delete;
     KHandMixedSound& operator=(const KHandMixedSound&) = delete;
 
-    // Closes the hand-run device once no track uses it: the tracks made after it open the
-    // machine's own device again.
+    // Closes the hand-run device: the tracks made after it open the machine's own device
+    // again. A track still alive fails the test (it would keep the next tests from opening
+    // a device), and the hand-run device is then left in place.
     void Close();
     // Mixes the next frames of every playing sound.
     void Mix(uint32_t frames);
@@ -32,6 +33,7 @@ class KHandMixedSound {
     std::vector<int16_t> Record(KAudioTrack& track, double seconds);
     // The master stage's deepest gain reduction since the last call, in decibels.
     float TakeDeepestReductionDb();
+    KSoundMixer& Mixer() { return *mixer; }
 
   private:
     std::shared_ptr<KSoundMixer> mixer;
