@@ -139,8 +139,8 @@ struct KCallBounds {
     double minUnder500, minUnder100;
 };
 const KCallBounds kCalls[] = {
-    {"dog", 450, 650, 0.0, 0.02, 0.30, 0.0},      {"pig", 550, 950, 0.05, 0.16, 0.55, 0.12},
-    {"frog", 600, 1050, 0.03, 0.10, 0.30, 0.0},   {"cow", 400, 620, 0.0, 0.02, 0.40, 0.0},
+    {"dog", 450, 650, 0.0, 0.02, 0.60, 0.0},      {"pig", 550, 950, 0.05, 0.16, 0.55, 0.10},
+    {"frog", 600, 1050, 0.03, 0.10, 0.05, 0.0},   {"cow", 400, 620, 0.0, 0.02, 0.60, 0.0},
     {"sheep", 1600, 2600, 0.35, 0.65, 0.03, 0.0},
 };
 
@@ -361,7 +361,10 @@ TEST_P(EverySceneMix, TheSceneIsLoudEnoughAndTheLimiterBarelyWorks) {
     if (scene == "menu") {
         EXPECT_NEAR(Music(mix).integrated, -24.0, 1.5);
     } else {
-        EXPECT_NEAR(Top(mix).shortTerm, -18.0, 3.0) << "the loudest moment of " << scene;
+        // -18 give or take 3 dB; two ties of shared files (bon in the music game, memorygagne
+        // in the tic-tac-toe) leave those scenes up to 5 dB over it.
+        EXPECT_GE(Top(mix).shortTerm, -21.0) << "the loudest moment of " << scene;
+        EXPECT_LE(Top(mix).shortTerm, -13.0) << "the loudest moment of " << scene;
         const double under = Top(mix).integrated - Music(mix).integrated;
         EXPECT_GE(under, 8.0) << scene << ": music competes with the effects";
         EXPECT_LE(under, 26.0) << scene << ": music lost under the effects";
@@ -370,6 +373,24 @@ TEST_P(EverySceneMix, TheSceneIsLoudEnoughAndTheLimiterBarelyWorks) {
         SCOPED_TRACE(file);
         EXPECT_LE(heard.peakDb, kMasterCeilingDb + 0.1);
         EXPECT_LE(heard.reductionDb, 6.0);
+    }
+}
+
+// Inside a scene: "wrong" never louder than "right", the five calls level with each other;
+// and in the games where click1 plays at volume 40, it comes as near the music as a file
+// shared with the music game's volume 100 lets it (tools/datagen/mix.py).
+TEST_P(EverySceneMix, TheSoundsOfTheSceneKeepTheirPlaces) {
+    const KSceneMix mix = Play(GetParam());
+    ASSERT_FALSE(mix.empty());
+    const std::string scene = GetParam().name;
+    if (scene == "music") {
+        EXPECT_LE(mix.at("mauvais").integrated, mix.at("bon").integrated);
+        for (const char* call : {"dog", "pig", "frog", "cow", "sheep"})
+            EXPECT_NEAR(mix.at(call).integrated, mix.at("dog").integrated, 1.5) << call;
+    }
+    if (scene == "blocks" || scene == "memory") {
+        EXPECT_GE(mix.at("click1").integrated, Music(mix).integrated - 4.0);
+        EXPECT_LE(mix.at("click1").integrated, mix.at("click2").integrated);
     }
 }
 

@@ -48,7 +48,7 @@ GROUPS = [
                  "font (Debian package musescore-general-soundfont-small), under the MIT "
                  "License; some of its samples are in the public domain or under CC0."),
     dict(files=["data/audio/dog.ogg", "data/audio/pig.ogg", "data/audio/frog.ogg",
-                "data/audio/cow.ogg", "data/audio/sheep.ogg"],
+                "data/audio/cow.ogg"],
          copyright=["2002-2022 Bill Kendrick <bill@newbreedsoftware.com> and the Tux Paint "
                     "Stamps contributors",
                     "2002-2005 Stas Zytkiewicz <childsplay@users.sf.net> (the dog, pig, frog "
@@ -56,10 +56,19 @@ GROUPS = [
          license="GPL-2+",
          comment="Animal recordings of the Tux Paint Stamps (Debian package "
                  "tuxpaint-stamps-default: stamps/animals/mammals/dogs/dog.ogg, "
-                 "mammals/pig.ogg, amphibians/frog.ogg, mammals/bovines/cow.ogg and "
-                 "mammals/bovines/sheep.ogg), under the GNU General Public License version 2 "
-                 "or later. Modified by the Pikabo data generator: cut to the loudest 0.6 to "
-                 "1.2 seconds, DC and rumble filtered out, ends faded, levelled."),
+                 "mammals/pig.ogg, amphibians/frog.ogg and mammals/bovines/cow.ogg), under "
+                 "the GNU General Public License version 2 or later. Modified by the Pikabo "
+                 "data generator: cut to the loudest 0.6 to 1.2 seconds, DC and rumble "
+                 "filtered out, ends faded, levelled."),
+    dict(files=["data/audio/sheep.ogg"],
+         copyright=["2000, 2008 Bruno Coudoin and others", "Franck Doucet"],
+         license="GPL-3",
+         comment="The sheep of GCompris's farm animals (Debian package gcompris-qt-data: "
+                 "src/activities/explore_farm_animals/resource/animals/sheep.ogg in "
+                 "/usr/share/gcompris-qt/rcc/explore_farm_animals.rcc), under the GNU "
+                 "General Public License version 3. Modified by the Pikabo data generator: "
+                 "cut to its loudest 1.2 seconds, DC and rumble filtered out, ends faded, "
+                 "levelled."),
     dict(files=["data/help/ComicNeue-*.woff2"],
          copyright=["2014-2016 Craig Rozynski", "2014 Hrant Papazian", "2016 Brandon Schoech"],
          license="OFL-1.1",
@@ -74,8 +83,12 @@ WORKS = [
      "(the font itself under the SIL Open Font License 1.1). " + NOTICE),
     ("Tux Paint Stamps", "2002-2022 Bill Kendrick and the Tux Paint Stamps contributors; "
      "the dog, pig, frog and cow from Childsplay, 2002-2005 Stas Zytkiewicz",
-     "the recordings of the five animals of the music game, under the GNU General Public "
-     "License version 2 or later; cut, filtered, faded and levelled for Pikabo."),
+     "the recordings of the dog, the pig, the frog and the cow of the music game, under the "
+     "GNU General Public License version 2 or later; cut, filtered, faded and levelled for "
+     "Pikabo."),
+    ("GCompris", "2000, 2008 Bruno Coudoin and others; Franck Doucet",
+     "the recording of the sheep of the music game, from its farm animals, under the GNU "
+     "General Public License version 3; cut, filtered, faded and levelled for Pikabo."),
     ("MuseScore General Lite sound font", "2018-2021 S. Christian Collins; from the Fluid "
      "(R3) GM sound font, 2000-2002, 2008 Frank Wen, and its mono version, 2014-2017 "
      "Michael Cowgill; 2002 Ethan Winer; 2016 Michael Schorsch",
