@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The track's life cycle, its volume mapping and the operations samples and streams share.
 #include "audio/KAudioTrack.h"
 

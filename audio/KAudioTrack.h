@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One sound: a whole decoded sample, or streamed music fed by a thread of its own. Which
 // thread touches what, and who owns each block, is in audio/README.md.
 #pragma once

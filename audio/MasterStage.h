@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The last stage of the mix before the device: one fixed gain for everything the game plays,
 // then a true-peak limiter with look-ahead. The scenes' volumes and the volume table take 10
 // to 37 dB off every sound, which leaves the whole game faint at a normal system volume; the

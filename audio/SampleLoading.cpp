@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Whole sounds: Ogg Vorbis decoded completely to 16-bit PCM, or RIFF WAVE read as it is. The
 // PCM goes into the sound buffer, which keeps the one copy.
 #include "audio/KAudioTrack.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shared device: one SDL audio device at 44100 Hz stereo signed 16-bit whose callback
 // runs the mixer.
 #include "audio/SoundOutput.h"

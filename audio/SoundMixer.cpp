@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The software mixer and its buffers. One mixer lock guards every buffer's state and PCM, as
 // the device thread, the main thread and a feeding thread all reach them (audio/README.md).
 #include "audio/SoundOutput.h"

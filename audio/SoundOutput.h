@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound output layer under KAudioTrack: a device shared by the tracks, secondary buffers
 // of signed 16-bit PCM at any rate with one or two channels, and a software mixer that plays
 // them through one SDL audio device. Only SoundDevice.cpp talks to SDL.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Streamed music: the compressed file held in memory, decoded 16 KiB at a time by a feeding
 // thread into whichever half of a 32 KiB looping ring has just been played.
 #include "audio/KAudioTrack.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing state that gives exactly the pixels of the plain state for less work. A software
 // renderer (Mesa's llvmpipe) pays for every fragment on the processor, and the plain state
 // makes it do work whose result is known beforehand: multiplying each texel by an opaque

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The blits and the frame operations. Games give top-left, y-down screen pixels; OpenGL's
 // projection has y up, so every y is turned into g_screenHeight - y here.
 #include "graphics/KGraphic.h"

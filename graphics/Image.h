@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The in-memory picture both readers hand to KGraphic::LoadPicture: an uncompressed
 // true-colour TGA as stored on disk. An 18-byte header (width at bytes 12-13, height at
 // 14-15, little-endian, bits per pixel at byte 16), then an image ID of as many bytes as

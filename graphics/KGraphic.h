@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One picture held as one OpenGL texture, and the class-wide screen description that turns
 // the games' top-left, y-down coordinates into OpenGL's. Only this class knows that
 // OpenGL's y axis points up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Decoding of the one JPEG page into the same in-memory layout as a TGA file, so that
 // LoadPicture converts both alike.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Reading a data file whole. Every reader of the game's data goes through here, so that a
 // name that does not lead to a regular file (a FIFO, a directory, a device, a loop of links)
 // never blocks the game and always reads as a missing file.

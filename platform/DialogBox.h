@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Modal dialogs built from a template's control table, the way the start-up dialog is
 // described: positions in dialog units, a dialog procedure that receives the
 // initialisation and every command, and a result handed to EndDialog.
@@ -64,6 +67,14 @@ void EndDialog(KDialogWindow* dialog, int result);
 bool IsDlgButtonChecked(KDialogWindow* dialog, int16_t controlId);
 void MapDialogRect(KDialogWindow* dialog, KDialogRect& rect);
 void MoveDialog(KDialogWindow* dialog, int x, int y, int width, int height);
+// The room a control's text needs to show whole (its picture, for the picture control), and
+// the room its place in the template gives it, in pixels: a control that needs more than
+// its place is cut or runs over its neighbours.
+struct KControlFit {
+    int neededWidth, neededHeight;
+    int placeWidth, placeHeight;
+};
+KControlFit MeasureControl(KDialogWindow* dialog, int controlIndex);
 // The height of a window caption, and the size of the desktop, in pixels.
 int GetCaptionHeight();
 int GetDesktopWidth();

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Template dialogs on GTK3. The window is a plain toplevel run in a loop of its own, so
 // that nothing but EndDialog ends it: GTK's dialog class would close on Escape.
 #include "platform/DialogBox.h"
@@ -319,6 +322,29 @@ void MoveDialog(KDialogWindow* dialog, int x, int y, int width, int height) {
     int client = height > kCaptionHeight ? height - kCaptionHeight : height;
     gtk_widget_set_size_request(dialog->fixed, width, client);
     gtk_window_move(GTK_WINDOW(dialog->window), x, y);
+}
+
+KControlFit MeasureControl(KDialogWindow* dialog, int controlIndex) {
+    KControlFit fit{};
+    if (controlIndex < 0 || size_t(controlIndex) >= dialog->controls.size()) {
+        return fit;
+    }
+    const KControlWidget& c = dialog->controls[size_t(controlIndex)];
+    const KDialogControl& t = *c.control;
+    KDialogRect r = DialogUnitsToPixels({t.x, t.y, t.x + t.width, t.y + t.height}, dialog->base);
+    fit.placeWidth = r.right - r.left;
+    fit.placeHeight = r.bottom - r.top;
+    // The size the toolkit asks for without the place's request: what the text itself needs.
+    // A hidden widget asks for nothing; every control is shown with the dialog anyway.
+    gtk_widget_show_all(c.widget);
+    int requestedWidth = -1;
+    int requestedHeight = -1;
+    gtk_widget_get_size_request(c.widget, &requestedWidth, &requestedHeight);
+    gtk_widget_set_size_request(c.widget, -1, -1);
+    gtk_widget_get_preferred_width(c.widget, &fit.neededWidth, nullptr);
+    gtk_widget_get_preferred_height_for_width(c.widget, fit.placeWidth, &fit.neededHeight, nullptr);
+    gtk_widget_set_size_request(c.widget, requestedWidth, requestedHeight);
+    return fit;
 }
 
 int GetCaptionHeight() {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the game's fixed-size frame lies inside a window of another size: scaled to fit,
 // centred, with black bars on the two remaining sides.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The minimum frame time: a frame that took less is held until its time is up, asleep for
 // all but the last moment.
 #pragma once

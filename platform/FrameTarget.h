@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where each frame is drawn. A window that shows the game's frame at its own size gets the
 // frame drawn straight into it. A larger one (a desktop full screen on any modern monitor)
 // gets it drawn into an off-screen target of the frame's own size, scaled onto the window

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // GTK serves the start-up dialog and the message boxes; it is started once for both.
 #pragma once
 

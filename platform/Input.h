@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Polled input: every call reads the live state of the mouse or the keyboard.
 #pragma once
 

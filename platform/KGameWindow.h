@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one game window: OpenGL context, extension flags, quit flag and the per-frame flip.
 // There is only ever one instance, so its state is class-wide and the picture, input and
 // pacing code reach it without an object. The display's mode is never changed: full screen

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The keyboard scancodes (SDL_Scancode values) each key index of g_keyTable answers to.
 #pragma once
 

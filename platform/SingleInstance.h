@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One copy of the game per user session. The first copy holds a lock on a file of the
 // session's own (the system lets it go when the process ends, however it ends); a second
 // start finds it held, brings the first copy's window to the front and ends.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Texts shown to the player in the player's language, through gettext (domain "pikabo").
 // English is the text in the code itself; a missing catalog or an unknown locale shows it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // State of the one game window shared by the window set-up, the frame flip and the input
 // code (inside the platform layer only).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game window's X error filter (X11 only). Requests already on their way when the window
 // went are refused by the server with errors about it; those end the game as the window's
 // destruction does, instead of the default handler ending the process.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes the translators' template, OUTPUT, from every text of the program, the desktop entry,
 # the AppStream file and the data generator (the help pages and the driver page) under
 # SOURCE_DIR. Run as `cmake -DSOURCE_DIR=... -DOUTPUT=... -DXGETTEXT=... -DMETAINFO_ITS=... -P MakeTemplate.cmake`.

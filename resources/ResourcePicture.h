@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures built into the executable, stored as uncompressed 32-bit TGA bytes.
 #pragma once
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes a C++ file holding the bytes of INPUT as the array NAME (cmake -P, at build time).
 file(READ "${INPUT}" bytes HEX)
 string(LENGTH "${bytes}" hex_length)

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/Application.h"
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
+#include "platform/CalmMode.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
@@ -33,8 +37,7 @@ constexpr int kMmapThreshold = 256 * 1024;
 // The one game window, from the start-up to the end of RunPikabo.
 std::unique_ptr<KGameWindow> g_gameWindow;
 
-// The routine the previous pass ran, and the scene whose start last gave the heap back.
-KFrameRoutine g_lastRun = nullptr;
+// The scene whose start last gave the heap back.
 KFrameRoutine g_trimmedAfter = nullptr;
 
 // Every pass runs whole: the quit flag is tested after the flip.
@@ -86,7 +89,6 @@ void CloseGame() {
     EndTicTacToe();
     EndMainMenu();
     g_frameRoutine = nullptr;
-    g_lastRun = nullptr;
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
@@ -105,7 +107,7 @@ void KeepSceneBuffersApart() {
 }
 
 void RunFramePass() {
-    RunSceneFrame(g_lastRun);
+    RunSceneFrame();
     if (g_frameRoutine != g_trimmedAfter) {
         // A scene's loading frees whole files and conversion buffers that the allocator would
         // otherwise keep resident for the rest of the run. The menu's start, before the first
@@ -131,6 +133,8 @@ int RunPikabo(const KLaunchOptions& options) {
     if (!ShowStartupDialog()) {
         return kExitNormal;
     }
+    // After the dialog, which has started GTK, so that its setting can be read too.
+    g_calmMode = ChooseCalmMode(options.calm);
     const KStartOutcome outcome = OpenGame(options.windowed);
     if (outcome == KStartOutcome::kPlaying) {
         RunMainLoop();

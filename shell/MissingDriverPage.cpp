@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/MissingDriverPage.h"
 
 #include "graphics/KGraphic.h"
@@ -67,6 +70,9 @@ bool ShowMissingDriverPage() {
     ShowPage(*page);
     WaitForClickOrQuit(*page);
     page.reset();
+    // The press that leaves the page must not go on to the menu, whose taquin item lies under
+    // the continue button.
+    IgnorePressUntilReleased();
 
     auto x = static_cast<int16_t>(GetMouseX());
     auto y = static_cast<int16_t>(GetMouseY());

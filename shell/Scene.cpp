@@ -1,7 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "shell/Scene.h"
 
 #include "audio/KAudioTrack.h"
-#include "platform/Input.h"
 #include "scenes/menu/MainMenu.h"
 
 KFrameRoutine g_frameRoutine = nullptr;
@@ -12,13 +14,7 @@ void ReturnToMainMenu() {
     StartMainMenu();
 }
 
-void RunSceneFrame(KFrameRoutine& lastRun) {
-    if (g_frameRoutine != lastRun) {
-        lastRun = g_frameRoutine;
-        if (g_frameRoutine != nullptr) {
-            IgnorePressUntilReleased();
-        }
-    }
+void RunSceneFrame() {
     if (g_frameRoutine != nullptr) {
         g_frameRoutine();
     }

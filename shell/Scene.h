@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scene mechanism: exactly one scene is active, the one whose per-frame routine
 // g_frameRoutine points to. A scene leaves by calling its own end routine and then the next
 // scene's start routine from inside its per-frame routine, and returns at once.
@@ -19,8 +22,8 @@ extern std::unique_ptr<KAudioTrack> g_musicTrack;
 // Every game calls it after its own end routine when the player leaves with Escape.
 void ReturnToMainMenu();
 
-// Runs one frame of the active scene, if any. lastRun holds the routine the previous frame
-// ran (null before the first frame) and is updated. A scene that has just started reads the
-// button as up until the press that started it (or that left the page before it) has been
-// released, so that one press never acts on two screens.
-void RunSceneFrame(KFrameRoutine& lastRun);
+// Runs one frame of the active scene, if any. A change of scene by itself leaves the button
+// as it is: a button held over a menu item when a game returns to the menu starts that item.
+// Only a press that ends a screen (a menu item, the driver page) is held back from the next
+// one, by whoever takes it.
+void RunSceneFrame();

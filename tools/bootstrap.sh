@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # One command for a fresh machine: "play" installs what is missing, builds and starts the
 # game; "test" does the same set-up and runs the whole test suite.
 set -euo pipefail

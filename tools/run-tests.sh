@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The whole test suite: a formatting check, the normal build (its tests one per process, then
 # each GoogleTest program whole in shuffled order, tools/run-shuffled.sh), then the same tests
 # under AddressSanitizer and UndefinedBehaviorSanitizer, then the thread-sanitized sound tests

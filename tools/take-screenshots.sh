@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The screenshots a software centre shows (resources/desktop/screenshots), taken from the real
 # program on a private Xvfb, so that they show the game as it is drawn now: the menu, the
 # slide game, the music game and the memory game, each a little after it has started.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 cmake_minimum_required(VERSION 3.20)
 
 # Joins the copyright file from its parts: cmake -DPARTS=a;b;c -DLICENSES=l -DOUTPUT=o -P this.

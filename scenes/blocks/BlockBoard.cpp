@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game's rules: the conveyor of rows, the dealing of a row, clicks, pairs and levels,
 // and the drift of the background and the side columns.
 #include "scenes/blocks/BlockGameState.h"
@@ -201,6 +204,9 @@ float AdvanceBlockConveyor() {
 }
 
 void ScrollBlockBackgrounds() {
+    if (!DecorationsMove()) {
+        return;
+    }
     g_blockBackgroundScroll -= kBackgroundStep;
     if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
         g_blockBackgroundScroll = 0.0f;
@@ -212,7 +218,7 @@ void ScrollBlockBackgrounds() {
 }
 
 void RockBlock(BlockCell& cell) {
-    TurnPhase(cell.phase, cell.phaseSpeed, kFullCircle);
+    TurnDecoration(cell.phase, cell.phaseSpeed, kFullCircle);
 }
 
 bool IsBlockUnder(int mx, int my, int bx, int by) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the block game shows: the drifting background, the two columns of jigsaw pieces at the
 // screen's edges and the rocking blocks.
 #include "scenes/blocks/BlockGameState.h"

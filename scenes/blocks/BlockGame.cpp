@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game scene: an endless conveyor of rocking animal blocks to pair off. Its objects,
 // its start, the order of a frame and its end; the rules are in BlockBoard.cpp, the drawing in
 // BlockDraw.cpp.

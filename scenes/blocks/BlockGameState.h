@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game's board, level table and objects, shared by the scene's own files and its
 // tests. The scene's entry points are in BlockGame.h.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memory game's board layout: which jigsaw shape each position has, where its piece,
 // picture and face-down mark stand.
 #include "scenes/memory/MemoryGameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the memory game shows: the turning background, the win animation, the jigsaw pieces,
 // the logo and each card's picture or face-down mark.
 #include "scenes/memory/MemoryGameState.h"

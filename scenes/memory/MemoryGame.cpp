@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memory game scene: its objects, its start, the order of a frame and its end. The rules
 // are in MemoryRules.cpp, the board's layout in MemoryBoard.cpp, the drawing in MemoryDraw.cpp.
 #include "scenes/memory/MemoryGame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memory game's board, state, objects and inner steps, shared by the scene's own files and
 // its tests. The scene's entry points are in MemoryGame.h.
 #pragma once

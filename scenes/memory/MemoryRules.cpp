@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the memory game: the deal, turning cards, found pairs, the fade of matched
 // cards and the scene state from play to the pause after a pair and the win.
 #include "scenes/memory/MemoryGameState.h"
@@ -56,6 +59,9 @@ void DealMemoryCards() {
 }
 
 void TurnMemoryBackground() {
+    if (!DecorationsMove()) {
+        return;
+    }
     g_memoryTimers.backgroundAngle += 0.12f;
     if (g_memoryTimers.backgroundAngle >= 360.0f) {
         g_memoryTimers.backgroundAngle = 0.0f;
@@ -127,7 +133,7 @@ KMemoryPointer ReadMemoryPointer() {
 }
 
 void TurnMemoryHoverPhase() {
-    TurnPhase(g_memoryTimers.hoverPhase, 0.1f, 6.28f);
+    TurnDecoration(g_memoryTimers.hoverPhase, 0.1f, 6.28f);
 }
 
 // One press turns at most one card: the latch holds until the button is released.

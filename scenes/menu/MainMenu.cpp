@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "scenes/menu/MainMenu.h"
 
 #include "audio/KAudioTrack.h"
@@ -16,6 +19,7 @@
 #include "scenes/tictactoe/TicTacToe.h"
 #include "shell/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
@@ -29,13 +33,15 @@ const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
 };
 
 KMainMenuAnimation g_mainMenuAnimation;
-bool g_mainMenuWaitForRelease = false;
 std::unique_ptr<KGraphic> g_mainMenuBackground;
 std::unique_ptr<KGraphic> g_mainMenuPicture;
 
 namespace {
 
 constexpr double kPulseAmplitude = 0.07;
+// In calm mode the hovered item swells once to the top of its pulse and stays there, so it
+// still shows which game a press would start.
+constexpr double kPulseTop = 1.5707963267948966;
 constexpr float kSettleStep = 0.005f;
 
 bool StartMusicGameAlways() {
@@ -50,9 +56,12 @@ constexpr KGameStart kItemGames[kMainMenuItemCount] = {
     nullptr,        StartTaquin,          StartTicTacToe,
 };
 
-// Ends the menu and runs the item's action. A game that cannot start (a picture missing)
-// would leave no scene running, so the menu comes back with its pictures and music.
+// Ends the menu and runs the item's action. The press is held back until released, so the
+// game does not take it for a move of its own. A game that cannot start (a picture missing)
+// would leave no scene running, so the menu comes back with its pictures and music, and the
+// held press does not start the game again.
 void PressItem(int item) {
+    IgnorePressUntilReleased();
     EndMainMenu();
     if (item == kMainMenuQuitItem) {
         g_frameRoutine = nullptr;
@@ -61,7 +70,6 @@ void PressItem(int item) {
     }
     if (!kItemGames[item]()) {
         ReturnToMainMenu();
-        g_mainMenuWaitForRelease = true;
     }
 }
 
@@ -77,6 +85,10 @@ void SettleZoom(float& zoom) {
 }
 
 void AdvanceClocks(KMainMenuAnimation& a) {
+    if (!DecorationsMove()) {
+        a.pulsePhase = std::min(a.pulsePhase + 0.1, std::max(a.pulsePhase, kPulseTop));
+        return;
+    }
     TurnPhase(a.pulsePhase, 0.1, 6.28);
     a.backgroundAngle -= 0.5f;
     if (a.backgroundAngle < 0.0f) {
@@ -122,11 +134,7 @@ void LoadMainMenuPictures() {
 void MainMenuFrame() {
     const int16_t x = static_cast<int16_t>(GetMouseX());
     const int16_t y = static_cast<int16_t>(GetMouseY());
-    bool buttonDown = IsMouseButtonDown();
-    if (g_mainMenuWaitForRelease) {
-        g_mainMenuWaitForRelease = buttonDown;
-        buttonDown = false;
-    }
+    const bool buttonDown = IsMouseButtonDown();
 
     KMainMenuAnimation& a = g_mainMenuAnimation;
     AdvanceClocks(a);

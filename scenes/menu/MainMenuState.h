@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main menu's tables and the state it keeps for the whole run, visible to its tests.
 #pragma once
 
@@ -21,10 +24,6 @@ struct KMainMenuAnimation {
     float backgroundAngle = 0.0f;
 };
 extern KMainMenuAnimation g_mainMenuAnimation;
-
-// Set when a game could not start while the button was down: the menu takes no press until
-// the button has been released, so a held button does not retry that game every frame.
-extern bool g_mainMenuWaitForRelease;
 
 extern std::unique_ptr<KGraphic> g_mainMenuBackground;
 extern std::unique_ptr<KGraphic> g_mainMenuPicture;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the music game shows: the turning background, the logo, the five animals rocking or
 // spinning, the arrow, and the strip of jigsaw pieces along the bottom: face-down cards for
 // the notes still to give, the pulsing card on the next one, the answered animals before it.

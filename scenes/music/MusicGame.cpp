@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The music game scene: its objects, its start, the order of a frame and its end. The rules
 // are in MusicGameRules.cpp, the drawing in MusicDraw.cpp.
 #include "scenes/music/MusicGame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The listen-and-repeat rules of the music game: building the sequence, demonstrating it,
 // taking the player's answers and the spins that end a stage or the whole game; and the
 // animation values the drawing reads (the background's turn, the animals' swell and rocking,
@@ -210,11 +213,14 @@ void UpdateAnimalPulse(int animal) {
 
 void AdvanceMusicAnimation() {
     MusicSceneVariables& scene = g_musicScene;
-    scene.backgroundAngle += 0.1f;
-    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
     for (int i = 0; i < kMusicAnimalCount; ++i) {
         UpdateAnimalPulse(i);
     }
+    if (!DecorationsMove()) {
+        return;
+    }
+    scene.backgroundAngle += 0.1f;
+    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
     // The animals rock only while they do not spin.
     if (scene.spinAngle != 0) {
         return;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The music game's state, its objects and its internal steps, shared by the scene's own files
 // and by its tests.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The four jigsaw piece shapes cut from "data\gfx\musicgame\puzzles.tga", shared by the
 // memory game, the music game and the block game's side columns.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures and sounds from the data folder, loaded the way every scene loads them.
 #pragma once
 

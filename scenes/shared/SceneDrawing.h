@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing the scenes share. An empty slot, like a picture that did not load, draws nothing.
 #pragma once
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rectangles the scenes test the pointer against: menu items, buttons, cards, cells.
 #pragma once
 

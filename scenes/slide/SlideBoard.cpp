@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the slide game: set-up, shuffle, the keys and on-screen buttons, the sliding of
 // the bands, the win and the level it leads to, and the animation values the drawing reads.
 #include "scenes/slide/SlideGameState.h"
@@ -162,7 +165,7 @@ void ShuffleSlideBoard() {
 
 void UpdateSlideBoard(int16_t pressed) {
     KSlideGameState& s = g_slideGame;
-    TurnPhase(s.wobblePhase, 0.02, 6.28);
+    TurnDecoration(s.wobblePhase, 0.02, 6.28);
     s.wobbleAngle = 20.0 * std::sin(s.wobblePhase);
     if (s.won) {
         // No input while the win plays.
@@ -223,6 +226,9 @@ void UpdateSlideWin() {
 }
 
 void TurnSlideClocks() {
+    if (!DecorationsMove()) {
+        return;
+    }
     KSlideGameState& s = g_slideGame;
     s.backgroundAngle += 0.2f;
     if (s.backgroundAngle >= 360.0f) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the slide game shows: the background, the board at half size, the selector, the
 // buttons and the target hint.
 #include "scenes/slide/SlideGameState.h"

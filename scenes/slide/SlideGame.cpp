@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game scene: its objects, its start, the order of a frame and its end. The rules
 // are in SlideBoard.cpp, the drawing in SlideDraw.cpp.
 #include "scenes/slide/SlideGame.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game's state and inner routines, shared by its source files and its tests.
 // Every value lives for the whole run; the member initialisers are the values at program
 // start, and entering the scene again sets up the board but keeps the rest.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taquin: a picture cut into nine tiles, the bottom-right one left out as the hole.
 #include "scenes/taquin/Taquin.h"
 
@@ -227,7 +230,7 @@ bool StartTaquin() {
 
 void TaquinFrame() {
     KTaquinTimers& t = g_taquinTimers;
-    TurnPhase(t.backgroundAngle, 0.1f, 360.0f);
+    TurnDecoration(t.backgroundAngle, 0.1f, 360.0f);
     KGraphic::ResetView();
     DrawTurningBackground(g_taquinBackground, t.backgroundAngle);
     g_taquinPanel->BlitAlpha(0, 0, 200, 250, 0, 0, false, false);

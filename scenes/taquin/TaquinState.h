@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The taquin's board and timers, shared by the scene and its tests. Everything lives for
 // the whole run: entering the scene shuffles the board but keeps the rest.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tic-tac-toe scene: its objects, its start, the order of a frame and its end. The rules
 // are in TicTacToeRules.cpp, the drawing in TicTacToeDraw.cpp.
 #include "scenes/tictactoe/TicTacToe.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the tic-tac-toe scene shows: the decor with its rocking dog, the hand-drawn grid and
 // the animal marks.
 #include "scenes/tictactoe/TicTacToeState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of tic-tac-toe against a computer that picks any empty cell: turns, lines, the
 // end of a game, and the animation of the marks.
 #include "scenes/tictactoe/TicTacToeState.h"
@@ -29,7 +32,7 @@ void SetGrowthOf(int16_t owner, float growth) {
 }
 
 void UpdateCell(TicTacToeCell& cell) {
-    TurnPhase(cell.phase, 0.05f, 6.28f);
+    TurnDecoration(cell.phase, 0.05f, 6.28f);
     cell.zoom += cell.growth;
     if (cell.growth > 0) {
         cell.alpha = std::fmin(cell.alpha + 0.11f, 1.0f);
@@ -65,8 +68,8 @@ void NewTicTacToeGame() {
 
 void TurnTicTacToeClocks() {
     KTicTacToeTimers& t = g_ticTacToeTimers;
-    TurnPhase(t.backgroundAngle, 0.02f, 360.0f);
-    TurnPhase(t.dogPhase, 0.04f, 6.28f);
+    TurnDecoration(t.backgroundAngle, 0.02f, 360.0f);
+    TurnDecoration(t.dogPhase, 0.04f, 6.28f);
 }
 
 void UpdateTicTacToeCells() {

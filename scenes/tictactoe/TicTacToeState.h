@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tic-tac-toe board, timers and objects, shared by the scene's own files and its tests.
 // The board and the timers live for the whole run: entering the scene starts a new game but
 // keeps the end countdown. The scene's entry points are in TicTacToe.h.

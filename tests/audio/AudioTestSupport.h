@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fixtures for the sound tests: generated tones, Ogg Vorbis and WAV files made at test time,
 // a device whose mixer the test runs by hand, and a probe into a track's internals.
 #pragma once

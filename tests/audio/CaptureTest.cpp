@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What is heard: the real SDL device on its disk driver, which writes everything it plays
 // to a raw file of 44100 Hz stereo signed 16-bit frames, through the master stage, whose
 // fixed gain is all it adds to sounds as quiet as these.

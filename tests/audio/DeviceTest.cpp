@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The shared device on SDL's own drivers: opened with the first track and kept to the end
 // of the program, mixing silence while nothing plays; a device whose card or server goes
 // away leaves the game running silent, and the next scene opens the default device again.

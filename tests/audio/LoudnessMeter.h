@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loudness and peaks as a broadcast meter reads them (EBU R128, ITU-R BS.1770): the K-weighted
 // power of every channel summed, so that a mono sound played on both channels reads 3 dB
 // louder than the same sound as one channel, as it is heard.

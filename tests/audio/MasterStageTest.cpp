@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The master stage: the fixed gain alone while the mix stays under the ceiling, a limiter that
 // keeps the waveform under -1 dBTP between the samples as well, glides instead of jumping and
 // comes back without holding the quiet down, and the same output for the same input however

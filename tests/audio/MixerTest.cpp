@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The software mixer, run by hand without any audio device.
 #include "tests/audio/AudioTestSupport.h"
 

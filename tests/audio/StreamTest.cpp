@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Streamed music: the feeding thread, the ring's refills, loop and end handling, and the
 // thread hand-shakes. The test runs the mixer itself at about the device's pace, so the
 // ring plays exactly as it would on a sound card.

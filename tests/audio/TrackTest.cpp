@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // KAudioTrack: volume mapping, the shared device, whole samples (Ogg Vorbis and WAV) and the
 // in-memory reader of streamed music.
 #include "tests/audio/AudioTestSupport.h"

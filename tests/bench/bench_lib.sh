@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the bench scripts (sourced): what they start is ended when they end, and a private
 # Xvfb on a display number it picks itself.
 

@@ -1,9 +1,15 @@
-// The data part of the copyright file (resources/copyright/data-files.dep5, written by the
-// data generator) names every file of data/ and every generated file of resources/, and
-// each of its paragraphs carries the fields and licence names the assembled file needs.
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// The data part of the copyright file (resources/copyright/data-files.dep5) and the REUSE
+// file (.reuse/dep5), both written by the data generator from what it used for each file,
+// name every file of data/ and every generated file of resources/ one by one: a file the
+// generator did not make (one copied in by hand) has no entry, and no pattern may cover it.
+// PIKABO_CHECK_ROOT points the checks at another tree, a scratch copy with such a file.
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,7 +21,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path kSource = PIKABO_SOURCE_DIR;
+fs::path Root() {
+    const char* other = std::getenv("PIKABO_CHECK_ROOT");
+    return other && *other ? fs::path(other) : fs::path(PIKABO_SOURCE_DIR);
+}
+
+const fs::path kSource = Root();
+
+// The generated files outside data/: the start-up picture and the icons.
+const char* const kGeneratedResources[] = {"resources/dialog.tga",  "resources/icon.tga",
+                                           "resources/icon-32.png", "resources/icon-48.png",
+                                           "resources/icon-64.png", "resources/icon-128.png",
+                                           "resources/icon-256.png"};
 
 struct KParagraph {
     std::vector<std::string> files;
@@ -102,36 +119,62 @@ TEST(DataCopyright, PatternsMatchAsTheCopyrightFormatSays) {
         EXPECT_EQ(Matches(c.pattern, c.path), c.matches) << c.pattern << " / " << c.path;
 }
 
+std::vector<std::string> DataFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(kSource / "data"))
+        if (entry.is_regular_file())
+            files.push_back(fs::relative(entry.path(), kSource).generic_string());
+    for (const char* generated : kGeneratedResources)
+        files.push_back(generated);
+    return files;
+}
+
+bool IsPattern(const std::string& name) {
+    return name.find_first_of("*?") != std::string::npos;
+}
+
 class DataCopyrightFile : public ::testing::Test {
   protected:
     void SetUp() override {
         paragraphs = ReadParagraphs(kSource / "resources" / "copyright" / "data-files.dep5");
         ASSERT_FALSE(paragraphs.empty()) << "no data-files.dep5, or no paragraph in it";
     }
-    bool Covered(const std::string& path) const {
-        for (const KParagraph& p : paragraphs)
-            for (const std::string& pattern : p.files)
-                if (Matches(pattern, path))
-                    return true;
-        return false;
-    }
     std::vector<KParagraph> paragraphs;
 };
 
-TEST_F(DataCopyrightFile, EveryDataFileHasAnEntry) {
-    int files = 0;
-    for (const auto& entry : fs::recursive_directory_iterator(kSource / "data")) {
-        if (!entry.is_regular_file())
-            continue;
-        ++files;
-        const std::string path = fs::relative(entry.path(), kSource).generic_string();
-        EXPECT_TRUE(Covered(path)) << path << " has no Files pattern";
-    }
-    EXPECT_GT(files, 0);
-    for (const char* generated : {"resources/dialog.tga", "resources/icon.tga",
-                                  "resources/icon-32.png", "resources/icon-256.png"}) {
-        EXPECT_TRUE(fs::exists(kSource / generated)) << generated;
-        EXPECT_TRUE(Covered(generated)) << generated << " has no Files pattern";
+// Each data file by its own name: a pattern would also cover a file the generator never
+// made, whose holders nobody wrote down.
+TEST_F(DataCopyrightFile, NamesEveryDataFileByItself) {
+    std::set<std::string> named;
+    for (const KParagraph& p : paragraphs)
+        for (const std::string& name : p.files) {
+            EXPECT_FALSE(IsPattern(name)) << name << ": a pattern, not a file the generator made";
+            EXPECT_TRUE(named.insert(name).second) << name << " is named twice";
+            EXPECT_TRUE(fs::is_regular_file(kSource / name))
+                << name << " is named but is not there: run the generator's copyright step";
+        }
+    const std::vector<std::string> files = DataFiles();
+    EXPECT_GT(files.size(), std::size(kGeneratedResources));
+    for (const std::string& file : files)
+        EXPECT_EQ(named.count(file), 1u)
+            << file << " is not accounted for by the data generator: make it with "
+            << "tools/datagen (which records what it is made of) or remove it";
+}
+
+// The REUSE file carries the same entries; its hand-kept part may use patterns, but none of
+// them may reach a data file.
+TEST(DataReuseFile, NamesEveryDataFileByItselfAndNoPatternCoversOne) {
+    const std::vector<KParagraph> reuse = ReadParagraphs(kSource / ".reuse" / "dep5");
+    ASSERT_FALSE(reuse.empty()) << "no .reuse/dep5, or no paragraph in it";
+    for (const std::string& file : DataFiles()) {
+        int exact = 0;
+        for (const KParagraph& p : reuse)
+            for (const std::string& name : p.files) {
+                exact += name == file;
+                EXPECT_FALSE(IsPattern(name) && Matches(name, file))
+                    << name << " in .reuse/dep5 covers " << file;
+            }
+        EXPECT_EQ(exact, 1) << file << " is not named once in .reuse/dep5";
     }
 }
 

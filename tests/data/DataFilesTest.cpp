@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Walks the files the game loads and checks each one against what the scenes expect of it:
 // picture format and sizes, cell grids, tiled backgrounds, the jigsaw pieces fitting
 // together, sound formats and lengths, the JPEG page and the help pages.

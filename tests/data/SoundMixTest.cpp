@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sounds as a listener meets them. Each animal call has its energy where its animal has
 // it, and no file comes near clipping. Every scene is started as the game starts it and each
 // of its sounds is played alone through the game's own mixer and master stage, at the volume

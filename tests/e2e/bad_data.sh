@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program on a copy of itself beside a damaged data folder, under Xvfb, with its
 # real message boxes answered by the keyboard: the pointer picture missing ends the program
 # after "MouseCursor missing" with the status of a failed start (1); the memory game's background empty shows the

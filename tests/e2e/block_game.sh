@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under Xvfb: from the menu into the block game, clicks on the first row of
 # blocks while the conveyor waits, F4, Escape back to the menu, a second visit, and the quit
 # item ending the program with status 0.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program's command line and its start without a display: --help and --version answer
 # on standard output with status 0, anything else is a usage error on standard error with
 # status 2, and none of them opens a window; with no display at all the program says so on
@@ -19,7 +23,9 @@ run() {
 run "$GAME" --help
 [ "$STATUS" = 0 ] || fail "--help gave status $STATUS"
 grep -q '^Usage: pikabo' "$OUT" || fail "--help printed: $(cat "$OUT")"
-grep -q -- '--window' "$OUT" || fail "--help does not name --window"
+for option in --window --calm --no-calm; do
+    grep -q -- "$option" "$OUT" || fail "--help does not name $option"
+done
 [ ! -s "$ERR" ] || fail "--help wrote to standard error: $(cat "$ERR")"
 
 run "$GAME" --version

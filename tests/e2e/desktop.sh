@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The game on a desktop larger than its frame: it never changes the display's mode (not while
 # playing, not after being killed), its window carries the program's class, a tap (a press
 # and release quicker than a frame) and a quick key work, the game stands still behind

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real game on a 640x480x16 display: its full-screen window covers the screen exactly,
 # frames keep coming, the pointer picture is drawn under the mouse with its hot spot on the
 # mouse, and the program ends with status 0 when its window is asked to close, when the

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program in the machines it meets: no sound device (it plays silent), the software
 # OpenGL of Xvfb (the missing-driver page shows page1.jpg first), a desktop that cannot take
 # 640x480 (the frame scaled to fit between bars, clicks mapped back into game pixels), and a

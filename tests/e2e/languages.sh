@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The game in the player's language: the usage in each language of po/LINGUAS, the start-up
 # dialog in French (title and buttons from the French catalog, Quit still ending the
 # program), and a locale the system does not have, which leaves everything English without

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the whole-program tests: a private Xvfb at the game's own mode, the game started
 # on it, and helpers to drive and look at it. Source it, call e2e_start_display, then
 # e2e_start_game: it answers the start-up dialog and passes the missing-driver page that

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under Xvfb: the menu, a click into the memory game, Escape back to the
 # menu, and the quit item ending the program with status 0.
 source "$(dirname "$0")/lib.sh"

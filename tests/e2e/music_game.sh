@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real program under Xvfb: from the menu into the music game, a few answers on the
 # animals, F4, Escape back to the menu, and the quit item ending the program with status 0.
 # The sound goes to SDL's disk driver, so the run also shows that the game is heard.

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # One copy of the game per session: a second start, while the first is at its start-up
 # dialog or in its menu, ends at once with status 0 and leaves the first playing; after the
 # first is killed (kill -9, as a crash), the next start plays; a copy that finds the lock held

@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The slide game played through the whole program: started from the menu with the real
 # mouse, a band slid with the arrow keys and an on-screen button, the selection moved, then
 # Escape back to the menu. Screenshots of each step land in the artifacts folder.

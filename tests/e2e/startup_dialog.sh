@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The start-up dialog and the missing-driver page, driven for real: Escape leaves the dialog
 # open, Quit ends the program with no game window, Help asks the browser for the help page,
 # Ok starts the game; on the driver page, continue reaches the menu and download opens the

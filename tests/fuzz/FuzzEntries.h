@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One entry per reader of outside bytes. Each runs an input through its reader the way the
 // game does, then through what the game does next with the result (the conversion to
 // texture pixels, the sound buffer and the mixer, the stream's refills), and aborts when a

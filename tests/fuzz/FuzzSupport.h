@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the fuzz entries share: the input written to a file (the readers take paths), a
 // sound device whose mixer the entry runs by hand, and a check that aborts loudly.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The libFuzzer program around one entry, chosen by PIKABO_FUZZ_ENTRY at build time.
 #include "tests/fuzz/FuzzEntries.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The fuzz programs' view into a track, through the friend door KAudioTrack keeps for its
 // tests. The fuzz sources never link the sound tests' support library, whose probe of the
 // same name serves those tests.

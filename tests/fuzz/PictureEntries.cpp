@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The picture readers: a TGA file, and the JPEG page through the system picture decoder.
 // Both hand back the in-memory TGA layout, which LoadPicture converts to texture pixels;
 // the conversion runs here without OpenGL.

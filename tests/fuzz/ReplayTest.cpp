@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Replays every seed of the fuzz corpora and every fixture a fuzzer found through the fuzz
 // entries, in the ordinary build and under the sanitizers, so that a fault once fixed stays
 // fixed without a fuzzer run.

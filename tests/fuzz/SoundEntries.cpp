@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The sound readers: a WAV sample (the tag scan), an Ogg Vorbis sample decoded whole, and
 // streamed music read through the in-memory reader callbacks and refilled half by half.
 #include "audio/KAudioTrack.h"

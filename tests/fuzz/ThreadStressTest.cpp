@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Playing music started, stopped, restarted and reloaded a thousand times over, as scene
 // changes and reloads do, with SDL's dummy driver pulling the ring at the pace of a sound
 // card. No feeding thread may outlive its stop, no stop may hang, and under ThreadSanitizer

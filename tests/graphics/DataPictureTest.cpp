@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game's own pictures all load through KGraphic without a single report.
 #include "tests/graphics/TestPictures.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The drawing shortcuts (graphics/DrawShortcuts.h): every drawing operation, under the views,
 // colours, blend modes and filterings the scenes use and some they do not, gives the same
 // bytes with the shortcuts as with the plain state; each shortcut is taken exactly where its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing: where each blit lands, which texels its corners take, and the OpenGL state it
 // leaves behind, read back from the offscreen frame buffer.
 #include "tests/graphics/TestPictures.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Picture loading and frame drawing costs on the offscreen context: how long the 640 x 480
 // pictures take to load (TGA and JPEG), and how long a typical scene frame takes to draw
 // (the turning tiled background, thirty blended sprites, a highlight rectangle).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading pictures: the TGA reader and its conversion, the JPEG decoder, texture sizing and
 // the refusals of hostile or unsupported files.
 #include "tests/graphics/TestPictures.h"

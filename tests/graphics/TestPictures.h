@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Picture files made at test time, and the GL fixture the graphics tests share.
 #pragma once
 

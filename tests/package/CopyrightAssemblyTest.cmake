@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Each case joins a header, one part of Files paragraphs and a licence part, and either
 # expects the build to stop with a message naming the fault, or expects the joined file to
 # hold exactly the licences in use.

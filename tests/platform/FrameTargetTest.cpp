@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame drawn into a 640x480 target and scaled onto a larger window: the scenes' pixels
 // are the 640x480 ones, and the window shows them enlarged into the frame's place between
 // black bars. Under a driver without framebuffers (the CTest run with Mesa's overrides) the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Xlib's macros (None among them) clash with GoogleTest's names: its headers come last.
 #include <gtest/gtest.h>
 

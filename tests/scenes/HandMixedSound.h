@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The scenes' sounds on a mixer the test runs by hand: a sound plays until the test mixes it
 // to its end, so a test waits on no clock and no sound ends early on a slow machine.
 #pragma once

@@ -1,6 +1,10 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The press that leaves one screen must not act on the next: whatever a press opens (the
 // menu after the driver page, each game from the menu) sees the button as up until that
-// press has been released.
+// press has been released. A screen left another way (Escape) holds nothing back: a button
+// held over a menu item starts it on the menu's first frame.
 #include "platform/Input.h"
 #include "scenes/blocks/BlockGame.h"
 #include "scenes/memory/MemoryGame.h"
@@ -33,7 +37,7 @@ class SceneChange : public KSceneTest {
     // One pass of the main loop's scene step; then reads the button as that frame's scene
     // read it.
     bool Step() {
-        RunSceneFrame(lastRun);
+        RunSceneFrame();
         return IsMouseButtonDown();
     }
     // Holds the button for the given frames; true when no frame read it as down.
@@ -44,7 +48,6 @@ class SceneChange : public KSceneTest {
         }
         return up;
     }
-    KFrameRoutine lastRun = nullptr;
 };
 
 TEST_F(SceneChange, EachGameStartedByAPressIgnoresThatPress) {
@@ -109,6 +112,49 @@ TEST_F(SceneChange, ContinueOnTheDriverPageDoesNotReachTheMenu) {
     input.buttonDown = true;
     Step();
     EXPECT_EQ(g_frameRoutine, TaquinFrame) << "a new press on the taquin starts it";
+}
+
+// Escape leaves each game with the button held over a menu item: the menu's first frame
+// starts that item, as a press held while moving onto an item does.
+TEST_F(SceneChange, EscapeWithTheButtonHeldOverAnItemStartsIt) {
+    struct Case {
+        const char* game;
+        bool (*start)();
+        KFrameRoutine routine;
+        int x, y;                  // the menu item under the pointer
+        KFrameRoutine startedNext; // the game that item starts
+    };
+    auto music = [] {
+        StartMusicGame();
+        return true;
+    };
+    const Case cases[] = {
+        {"slide", StartSlideGame, SlideGameFrame, 312, 221, MemoryGameFrame},
+        {"music", music, MusicGameFrame, 312, 221, MemoryGameFrame},
+        {"memory", StartMemoryGame, MemoryGameFrame, 375, 80, SlideGameFrame},
+        {"blocks", StartBlockGame, BlockGameFrame, 312, 221, MemoryGameFrame},
+        {"taquin", StartTaquin, TaquinFrame, 312, 221, MemoryGameFrame},
+        {"tic-tac-toe", StartTicTacToe, TicTacToeFrame, 375, 80, SlideGameFrame},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.game);
+        ASSERT_TRUE(c.start());
+        ASSERT_EQ(g_frameRoutine, c.routine);
+        MoveTo(c.x, c.y);
+        input.buttonDown = true;
+        input.keys[kKeyEscape] = true;
+        Step();
+        ASSERT_EQ(g_frameRoutine, MainMenuFrame) << "Escape did not leave the game";
+        input.keys[kKeyEscape] = false;
+        Step();
+        EXPECT_EQ(g_frameRoutine, c.startedNext) << "the held button did not start the item";
+        // That start was a press: the game it opened holds it back.
+        EXPECT_TRUE(HeldFramesReadUp(5));
+        input.buttonDown = false;
+        Step();
+        EndSlideGame();
+        EndMemoryGame();
+    }
 }
 
 } // namespace

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The start-up after the dialog, on SDL's offscreen driver: each failure of the window shows
 // its messages and ends the start-up as a failure; a start that works leaves the menu
 // running, and the shutdown takes everything down again. (The missing pointer picture is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every file the game reads, missing, empty, cut in half or replaced by random bytes: the
 // scenes that read it are entered from the menu, played a little and left again. A picture
 // shows its loader's messages, a sound is silently absent, a music shows the Ogg message

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A seeded random player in every game for a long session, and the menu entering and
 // leaving each game over and over. In the sanitizer build these find what a long evening
 // of play would: a read past a buffer, a use after free, an overflow, a leak. The number of

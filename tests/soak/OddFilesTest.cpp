@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A data file replaced by something that is not a regular file: a FIFO, a folder, a link to
 // a device, a file nobody may read, a loop of links. Every reader (pictures, the JPEG page,
 // samples, music) takes it for a missing file, with its own message, and none of them hangs:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shared by the bad-data, long-play and scene-switch tests: a private copy of the data
 // folder the game reads instead of the real one, one pass of the main loop, the menu's
 // games and a seeded random player.

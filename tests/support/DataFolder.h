@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A data folder of the test's own, which the game takes as the one beside its executable:
 // links to some or all of the real data files, pictures written by the test, files left out.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A window maker for SetWindowCreator that refuses the first requests, so that each failure
 // of the window's creation can be tried on the headless driver.
 #pragma once

@@ -1,5 +1,9 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "tests/support/RestoredState.h"
 
+#include "platform/CalmMode.h"
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
 #include "scenes/blocks/BlockGameState.h"
@@ -24,9 +28,9 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_frameRoutine);
     Keep(g_musicEnabled);
     Keep(g_windowState.quitRequested);
+    Keep(g_calmMode);
 
     Keep(g_mainMenuAnimation);
-    Keep(g_mainMenuWaitForRelease);
 
     Keep(g_slideGame);
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Values that live for the whole run, put back when a test ends, so the tests of one program
 // pass in any order and repeated, not only one test per process.
 #pragma once
@@ -29,7 +32,8 @@ class KRestoredState {
 
 // Everything the scenes and the shell keep between frames for the whole run: each scene's
 // board, progress and timers, the menu's animation, the installed frame routine, the music
-// switch, the data folder and the quit flag. A scene that gains such a value adds it here.
+// switch, calm mode, the data folder and the quit flag. A scene that gains such a value adds it
+// here.
 class KRestoredSceneState : public KRestoredState {
   public:
     KRestoredSceneState();

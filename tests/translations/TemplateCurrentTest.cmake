@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Makes the template from the sources as they are now and compares it with the committed one:
 # a text added, changed or removed in the code without a new template fails here.
 include(${MAKE_TEMPLATE})

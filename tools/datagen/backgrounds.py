@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Tiled backgrounds: power-of-two squares that repeat seamlessly.
 
 Every scene draws its tile twice across and twice down a 1024-pixel square, so a tile

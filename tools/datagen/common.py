@@ -1,10 +1,17 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Shared helpers of the data generator: file output, fonts, emoji art, simple effects."""
 
 import os
 import struct
 
+import unicodedata
+
 import numpy as np
 from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+import provenance
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "data")
@@ -73,6 +80,7 @@ def save_tga(img, rel):
     with open(path, "wb") as f:
         f.write(header)
         f.write(bgra.tobytes())
+    provenance.made(path)
     return path
 
 
@@ -111,6 +119,13 @@ def _draw_emoji(ch, background):
     return np.asarray(im, np.float32)
 
 
+def emoji_name(ch):
+    """'U+1F436 DOG FACE': the emoji's code points and Unicode names, for the credits."""
+    points = [c for c in ch if c not in "\ufe0f"]
+    return " ".join("U+%04X" % ord(c) for c in points) + " " + " ".join(
+        unicodedata.name(c, "?") for c in points)
+
+
 def emoji(ch):
     """The emoji's own bitmap (Noto's 109-size strike, its native size), cropped to its
     visible pixels.
@@ -121,6 +136,7 @@ def emoji(ch):
     a dark seam around every emoji.
     """
     global _emoji_font
+    provenance.use("fonts-noto-color-emoji", emoji_name(ch))
     if ch in _emoji_cache:
         return _emoji_cache[ch].copy()
     if _emoji_font is None:

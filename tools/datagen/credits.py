@@ -1,113 +1,160 @@
-"""Who made what the data is made of: the works the generator draws on, and which files
-carry each of them. The copyright file's data part (resources/copyright/data-files.dep5)
-and the help pages' credits page are both written from this one table, so they cannot
-drift from each other or from what the generator uses."""
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 
-import fnmatch
-import glob
+"""Who made what the data is made of.
+
+WORKS names every work the generator takes from, by the Debian package it comes in: its
+holders, its licence and what the generator does with it. Which files carry which work is
+not written here but recorded while the generator makes them (provenance.py), so the
+copyright file's data part (resources/copyright/data-files.dep5), the REUSE information
+(.reuse/dep5) and the help pages' credits page all follow from what was really used, and a
+file the generator did not make has no entry at all.
+
+A new work is one more entry of WORKS; a new source inside a work (another recording) needs
+nothing here unless it has holders of its own, which go in its `items`.
+"""
+
 import os
 
-import common
+import provenance
 
 PIKABO = "2026 The Pikabo developers"
+ROOT = provenance.ROOT
 
-NOTICE = ("Modified by the Pikabo data generator (tools/datagen): the emoji were rendered "
-          "from the font, cropped, scaled down, recoloured at their edges and composed "
-          "with drawn shapes and lettering into new pictures.")
+# Short names of the copyright file and their SPDX identifiers.
+SPDX = {"GPL-3+": "GPL-3.0-or-later", "GPL-3": "GPL-3.0-only", "GPL-2+": "GPL-2.0-or-later",
+        "Apache-2.0": "Apache-2.0", "MIT": "MIT", "OFL-1.1": "OFL-1.1", "CC0-1.0": "CC0-1.0"}
 
-# Each group: the Files patterns, the copyright lines, the licence (short names of the
-# copyright file), and what the files are. Later groups win where patterns overlap, as
-# in the copyright file itself.
-GROUPS = [
-    dict(files=["data/*"], copyright=[PIKABO], license="GPL-3+",
-         comment="Written by the Pikabo data generator (tools/datagen): the tiled "
-                 "backgrounds, the jigsaw pieces, the arrows, the sound effects and the "
-                 "help pages."),
-    dict(files=["data/gfx/maingames.tga", "data/gfx/sliceg/abeille.tga",
-                "data/gfx/sliceg/poule.tga", "data/gfx/sliceg/oisi.tga",
-                "data/gfx/sliceg/hippo.tga", "data/gfx/sliceg/canard.tga",
-                "data/gfx/sliceg/slicemenu.tga", "data/gfx/blocgame/animals.tga",
-                "data/gfx/musicgame/animals.tga",
-                "data/gfx/memory/cartes.tga", "data/gfx/memory/logo.tga", "data/gfx/taquin/*",
-                "data/page1.jpg", "data/help/*.jpg", "resources/dialog.tga",
-                "resources/icon.tga", "resources/icon-*.png", "resources/desktop/screenshots/*"],
-         copyright=["2013-2017 Google Inc.", PIKABO], license="Apache-2.0 and GPL-3+",
-         comment="Pictures drawn by the Pikabo data generator around the emoji artwork of "
-                 "Noto Color Emoji (Debian package fonts-noto-color-emoji), under the "
-                 "Apache License 2.0. " + NOTICE + " The screenshots show the game with "
-                 "these pictures."),
-    dict(files=["data/audio/musicintro.ogg", "data/audio/ingame01.ogg",
-                "data/audio/ingame02.ogg", "data/audio/ingame03.ogg",
-                "data/audio/memorygagne.ogg", "data/audio/win.ogg"],
-         copyright=[PIKABO, "2018-2021 S. Christian Collins", "2014-2017 Michael Cowgill",
-                    "2000-2002, 2008 Frank Wen <getfrank@gmail.com>", "2002 Ethan Winer",
-                    "2016 Michael Schorsch"],
-         license="GPL-3+ and MIT",
-         comment="Music and jingles composed for Pikabo in its data generator and rendered "
-                 "with FluidSynth from the instruments of the MuseScore General Lite sound "
-                 "font (Debian package musescore-general-soundfont-small), under the MIT "
-                 "License; some of its samples are in the public domain or under CC0."),
-    dict(files=["data/audio/dog.ogg", "data/audio/pig.ogg", "data/audio/frog.ogg",
-                "data/audio/cow.ogg"],
-         copyright=["2002-2022 Bill Kendrick <bill@newbreedsoftware.com> and the Tux Paint "
-                    "Stamps contributors",
-                    "2002-2005 Stas Zytkiewicz <childsplay@users.sf.net> (the dog, pig, frog "
-                    "and cow, from Childsplay)"],
-         license="GPL-2+",
-         comment="Animal recordings of the Tux Paint Stamps (Debian package "
-                 "tuxpaint-stamps-default: stamps/animals/mammals/dogs/dog.ogg, "
-                 "mammals/pig.ogg, amphibians/frog.ogg and mammals/bovines/cow.ogg), under "
-                 "the GNU General Public License version 2 or later. Modified by the Pikabo "
-                 "data generator: cut to the loudest 0.6 to 1.2 seconds, DC and rumble "
-                 "filtered out, ends faded, levelled."),
-    dict(files=["data/audio/sheep.ogg"],
-         copyright=["2000, 2008 Bruno Coudoin and others", "Franck Doucet"],
-         license="GPL-3",
-         comment="The sheep of GCompris's farm animals (Debian package gcompris-qt-data: "
-                 "src/activities/explore_farm_animals/resource/animals/sheep.ogg in "
-                 "/usr/share/gcompris-qt/rcc/explore_farm_animals.rcc), under the GNU "
-                 "General Public License version 3. Modified by the Pikabo data generator: "
-                 "cut to its loudest 1.2 seconds, DC and rumble filtered out, ends faded, "
-                 "levelled."),
-    dict(files=["data/help/ComicNeue-*.woff2"],
-         copyright=["2014-2016 Craig Rozynski", "2014 Hrant Papazian", "2016 Brandon Schoech"],
-         license="OFL-1.1",
-         comment="The Comic Neue font (Debian package fonts-comic-neue), unmodified, for "
-                 "the help pages."),
-]
+# Each work: its name and holders; its licence; "own" when the file is new work of Pikabo's
+# drawn or rendered from it (the file then carries both licences), "edit" when the file is
+# the work itself edited (it keeps the work's licence alone), "copy" when it is an unedited
+# copy; `items` gives holders of single sources within the work; `page` is what the credits
+# page says of it.
+WORKS = {
+    "fonts-noto-color-emoji": dict(
+        name="Noto Color Emoji",
+        copyright=["2013-2017 Google Inc.", "Arjen Nienhuis <a.g.nienhuis@gmail.com>"],
+        license="Apache-2.0", mode="own",
+        what="emoji artwork of Noto Color Emoji (Debian package fonts-noto-color-emoji), "
+             "under the Apache License 2.0, modified by the Pikabo data generator: each "
+             "emoji rendered from the font, cropped, scaled down, recoloured at its edges "
+             "and composed with drawn shapes and lettering into a new picture",
+        page="the animals and objects in the pictures; emoji artwork under the Apache "
+             "License 2.0 (the font itself under the SIL Open Font License 1.1), rendered "
+             "from the font, cropped, scaled down, recoloured at the edges and composed "
+             "into new pictures."),
+    "tuxpaint-stamps-default": dict(
+        name="Tux Paint Stamps",
+        copyright=["2002-2022 Bill Kendrick <bill@newbreedsoftware.com> and the Tux Paint "
+                   "Stamps contributors"],
+        license="GPL-2+", mode="edit",
+        items={
+            "/usr/share/tuxpaint/stamps/animals/mammals/dogs/dog.ogg": "childsplay",
+            "/usr/share/tuxpaint/stamps/animals/mammals/pig.ogg": "childsplay",
+            "/usr/share/tuxpaint/stamps/animals/amphibians/frog.ogg": "childsplay",
+            "/usr/share/tuxpaint/stamps/animals/mammals/bovines/cow.ogg": "childsplay",
+        },
+        what="animal recordings of the Tux Paint Stamps (Debian package "
+             "tuxpaint-stamps-default), under the GNU General Public License version 2 or "
+             "later, edited by the Pikabo data generator as listed",
+        page="the recordings of the music game's dog, pig, frog and cow, under the GNU "
+             "General Public License version 2 or later; cut, filtered, faded and levelled "
+             "for Pikabo."),
+    "gcompris-qt-data": dict(
+        name="GCompris",
+        copyright=["2000, 2008 Bruno Coudoin and others", "Franck Doucet"],
+        license="GPL-3", mode="edit",
+        what="sheep of GCompris's farm animals (Debian package gcompris-qt-data, whose "
+             "copyright file gives its explore_farm_animals/resource/animals/* to Bruno "
+             "Coudoin and others and Franck Doucet, under the GNU General Public License "
+             "version 3), edited by the Pikabo data generator as listed",
+        page="the recording of the music game's sheep, from its farm animals, under the GNU "
+             "General Public License version 3; cut, filtered, faded and levelled for "
+             "Pikabo."),
+    "musescore-general-soundfont-small": dict(
+        name="MuseScore General Lite sound font",
+        copyright=["2018-2021 S. Christian Collins", "2014-2017 Michael Cowgill",
+                   "2000-2002, 2008 Frank Wen <getfrank@gmail.com>", "2002 Ethan Winer",
+                   "2016 Michael Schorsch"],
+        license="MIT", mode="own",
+        what="instruments of the MuseScore General Lite sound font (Debian package "
+             "musescore-general-soundfont-small), under the MIT License (some of its "
+             "samples are in the public domain or under CC0), through which FluidSynth "
+             "renders the music the generator composes",
+        page="the instruments of the music and the jingles, under the MIT License; from "
+             "the Fluid (R3) GM sound font of Frank Wen and its mono version by Michael "
+             "Cowgill."),
+    "fonts-comic-neue": dict(
+        name="Comic Neue",
+        copyright=["2014-2016 Craig Rozynski", "2014 Hrant Papazian", "2016 Brandon Schoech"],
+        license="OFL-1.1", mode="copy",
+        what="the Comic Neue font (Debian package fonts-comic-neue), unmodified, for the "
+             "help pages",
+        page="the lettering of the pictures and of these pages; SIL Open Font License 1.1."),
+}
 
-# The works named on the credits page, in the order shown.
-WORKS = [
-    ("Noto Color Emoji", "2013-2017 Google Inc.",
-     "the animals and objects in the pictures; emoji artwork under the Apache License 2.0 "
-     "(the font itself under the SIL Open Font License 1.1). " + NOTICE),
-    ("Tux Paint Stamps", "2002-2022 Bill Kendrick and the Tux Paint Stamps contributors; "
-     "the dog, pig, frog and cow from Childsplay, 2002-2005 Stas Zytkiewicz",
-     "the recordings of the dog, the pig, the frog and the cow of the music game, under the "
-     "GNU General Public License version 2 or later; cut, filtered, faded and levelled for "
-     "Pikabo."),
-    ("GCompris", "2000, 2008 Bruno Coudoin and others; Franck Doucet",
-     "the recording of the sheep of the music game, from its farm animals, under the GNU "
-     "General Public License version 3; cut, filtered, faded and levelled for Pikabo."),
-    ("MuseScore General Lite sound font", "2018-2021 S. Christian Collins; from the Fluid "
-     "(R3) GM sound font, 2000-2002, 2008 Frank Wen, and its mono version, 2014-2017 "
-     "Michael Cowgill; 2002 Ethan Winer; 2016 Michael Schorsch",
-     "the instruments of the music and the jingles, under the MIT License."),
-    ("Comic Neue", "2014-2016 Craig Rozynski; 2014 Hrant Papazian; 2016 Brandon Schoech",
-     "the lettering of the pictures and of these pages; SIL Open Font License 1.1."),
-]
+# Holders and origins of single sources, as the works' own records give them.
+ORIGINS = {
+    "childsplay": dict(
+        copyright="2002-2005 Stas Zytkiewicz <childsplay@users.sf.net>",
+        note="imported into the Tux Paint Stamps from Childsplay (adapted by Pere Pujal i "
+             "Carabantes), as the stamps' changelog records under 2007.July.1"),
+}
 
 
-def uncovered():
-    """Files under data/ and the generated ones under resources/ that no group names."""
-    rels = [os.path.relpath(p, common.ROOT)
-            for p in glob.glob(os.path.join(common.DATA, "**", "*"), recursive=True)
-            if os.path.isfile(p)]
-    return [r for r in rels if not any(fnmatch.fnmatchcase(r, p) for g in GROUPS for p in g["files"])]
+def _origin(package, item):
+    key = WORKS[package].get("items", {}).get(item)
+    return ORIGINS[key] if key else None
 
 
-def _field(name, lines):
-    return name + ": " + ("\n ".join(lines))
+def _describe(package, item, entry):
+    """One source of a file, for its comment: the emoji, or the recording and its edits."""
+    if package == "fonts-noto-color-emoji":
+        return item
+    text = "%s (%s %s)" % (item, package, entry["version"])
+    origin = _origin(package, item)
+    if origin:
+        text += ", " + origin["note"]
+    edits = entry["items"][item]
+    if edits:
+        text += ": " + "; ".join(edits)
+    return text
+
+
+def licence_of(sources):
+    """(copyright lines, licence names) of a file made of these sources."""
+    lines, names = [], []
+    own = True
+    for package in sorted(sources):
+        work = WORKS.get(package)
+        if work is None:
+            raise ValueError("the generator used %s, which WORKS does not name" % package)
+        if work["mode"] != "own":
+            own = False
+        lines += [c for c in work["copyright"] if c not in lines]
+        for item in sorted(sources[package]["items"]):
+            origin = _origin(package, item)
+            if origin and origin["copyright"] not in lines:
+                lines.append(origin["copyright"])
+        if work["license"] not in names:
+            names.append(work["license"])
+    copied = sources and all(WORKS[p]["mode"] == "copy" for p in sources)
+    if own:
+        names = ["GPL-3+"] + names
+    if not copied:
+        lines = [PIKABO] + lines
+    return lines, names
+
+
+def _groups():
+    """The files grouped by holders and licence, each with its sources, in a fixed order."""
+    groups = {}
+    for rel, sources in sorted(provenance.files().items()):
+        if not os.path.exists(os.path.join(ROOT, rel)):
+            continue
+        lines, names = licence_of(sources)
+        groups.setdefault((tuple(lines), tuple(names)), []).append((rel, sources))
+    return groups
 
 
 def _wrap(text, width=72):
@@ -123,21 +170,71 @@ def _wrap(text, width=72):
     return lines
 
 
+def _comment(files):
+    packages = sorted({p for _, sources in files for p in sources})
+    if not packages:
+        text = ["Written by the Pikabo data generator (tools/datagen) from nothing but "
+                "its own code: drawn, synthesised, composed or written there."]
+    else:
+        text = ["Made by the Pikabo data generator (tools/datagen) from the %s."
+                % "; and the ".join(WORKS[p]["what"] for p in packages)]
+    for rel, sources in files:
+        parts = [_describe(p, item, sources[p]) for p in sorted(sources)
+                 for item in sorted(sources[p]["items"])]
+        if parts:
+            text.append("%s: %s." % (rel, "; ".join(parts)))
+    out = []
+    for i, t in enumerate(text):
+        if i:
+            out.append(".")
+        out += _wrap(t)
+    return "Comment: " + out[0] + "".join("\n " + c for c in out[1:])
+
+
+def _paragraph(files, lines, license_text):
+    return "\n".join(["Files: " + "\n ".join(rel for rel, _ in files),
+                      "Copyright: " + "\n ".join(lines),
+                      "License: " + license_text])
+
+
+def uncovered():
+    """Files under data/ that the generator did not make, by the ledger."""
+    known = set(provenance.files())
+    found = []
+    for folder, _, names in os.walk(os.path.join(ROOT, "data")):
+        for name in names:
+            rel = os.path.relpath(os.path.join(folder, name), ROOT).replace(os.sep, "/")
+            if rel not in known:
+                found.append(rel)
+    return sorted(found)
+
+
 def write_copyright():
-    """resources/copyright/data-files.dep5: the Files paragraphs of the data."""
+    """The copyright file's data part and the REUSE file, both from the ledger."""
     missing = uncovered()
     if missing:
-        raise ValueError("no copyright entry for " + ", ".join(missing))
-    paragraphs = []
-    for g in GROUPS:
-        comment = _wrap(g["comment"])
-        paragraphs.append("\n".join([
-            _field("Files", g["files"]),
-            _field("Copyright", g["copyright"]),
-            "License: " + g["license"],
-            "Comment: " + comment[0] + "".join("\n " + c for c in comment[1:]),
-        ]))
-    path = os.path.join(common.ROOT, "resources", "copyright", "data-files.dep5")
-    os.makedirs(os.path.dirname(path), exist_ok=True)
+        raise ValueError("the generator did not make " + ", ".join(missing))
+    debian, reuse = [], []
+    for (lines, names), files in _groups().items():
+        debian.append(_paragraph(files, lines, " and ".join(names)) + "\n" + _comment(files))
+        reuse.append(_paragraph(files, lines, " AND ".join(SPDX[n] for n in names)))
+    path = os.path.join(ROOT, "resources", "copyright", "data-files.dep5")
     with open(path, "w", encoding="utf-8") as f:
-        f.write("\n\n".join(paragraphs) + "\n")
+        f.write("\n\n".join(debian) + "\n")
+    with open(os.path.join(ROOT, "resources", "copyright", "reuse-static.dep5"),
+              encoding="utf-8") as f:
+        header = f.read().rstrip("\n")
+    with open(os.path.join(ROOT, ".reuse", "dep5"), "w", encoding="utf-8") as f:
+        f.write(header + "\n\n" + "\n\n".join(reuse) + "\n")
+
+
+def page_works():
+    """(name, holders, what) of each work, for the credits page."""
+    out = []
+    for package, work in WORKS.items():
+        holders = list(work["copyright"])
+        for key in sorted(set(work.get("items", {}).values())):
+            origin = ORIGINS[key]
+            holders.append("%s (%s)" % (origin["copyright"], origin["note"]))
+        out.append((work["name"], "; ".join(holders), work["page"]))
+    return out

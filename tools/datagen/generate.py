@@ -1,4 +1,8 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Writes every picture, sound, piece of music and help page of Pikabo into data/ (and the
 dialog picture, the icons and the data part of the copyright file into resources/). Run again at any time: fixed seeds give the
 same files.

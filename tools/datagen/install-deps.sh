@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what the data generator needs (only to make data/ again; building, testing
 # and playing Pikabo never need it).
 set -euo pipefail

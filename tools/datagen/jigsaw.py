@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The four jigsaw shapes of musicgame/puzzles.tga.
 
 The memory board draws sixteen pieces at fixed places and the music game strings them in a

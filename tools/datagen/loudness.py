@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Loudness measuring and mastering of the sounds and the music.
 
 Loudness is EBU R128 integrated loudness, measured by ffmpeg's ebur128 filter, in LUFS.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The game's mix: how loud each sound file is mastered, and how loud it then plays in
 every scene.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Pictures of the game screens put together from the data files, drawn where the games
 draw them: for the help pages and for checking the art by eye."""
 
@@ -10,6 +13,7 @@ from PIL import Image, ImageDraw
 
 import common
 import jigsaw
+import provenance
 from common import paste
 
 W, H = 640, 480
@@ -26,7 +30,9 @@ SHAPE_ADVANCE = {0: 118, 1: 81, 2: 117, 3: 76}
 
 
 def gfx(rel):
-    return common.load_tga(os.path.join(common.DATA, "gfx", rel))
+    path = os.path.join(common.DATA, "gfx", rel)
+    provenance.inherit(path)
+    return common.load_tga(path)
 
 
 def tiled(tile_rel, angle=0.0, ox=-256, oy=-256):

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The four pieces of music and the two jingles, written as MIDI and rendered with FluidSynth
 through the MuseScore General sound font.
 
@@ -20,6 +23,7 @@ import numpy as np
 import common
 import loudness
 import mix
+import provenance
 
 SOUNDFONT = "/usr/share/sounds/sf3/MuseScore_General_Lite.sf3"
 RATE = 44100
@@ -117,6 +121,7 @@ def render(song_path, raw_path, gain=0.5):
                     "-T", "raw", "-O", "float", "-E", "little",
                     "-F", raw_path, SOUNDFONT, song_path],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    provenance.use("musescore-general-soundfont-small", SOUNDFONT)
     data = np.fromfile(raw_path, "<f4").astype(np.float64)
     return data[:len(data) // 2 * 2].reshape(-1, 2)
 
@@ -133,6 +138,7 @@ def encode(samples, rel, quality=3, channels=2):
             w.writeframes(pcm.tobytes())
         subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", "2424", "-o", path, wav],
                        check=True)
+    provenance.made(path)
 
 
 def level_sections(audio, starts, n, ramp=0.5):

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The missing-driver page, the start-up dialog's picture, the icons and the help pages."""
 
 import html
@@ -10,6 +13,7 @@ import common
 import credits
 import mockups
 import pictures
+import provenance
 from common import PALETTE, paste, paste_center
 
 
@@ -62,6 +66,7 @@ def page1():
     img = paste(img, _button((132, 112), PALETTE["blue"], "Download", "a driver"), 505, 364)
     path = common.data_path("page1.jpg")
     img.convert("RGB").save(path, "JPEG", quality=90, optimize=True)
+    provenance.made(path)
 
 
 def dialog_picture():
@@ -91,8 +96,12 @@ def icons():
     panda = common.sticker(common.emoji_fit("\U0001F43C", 200, 200), border=5)
     base = paste_center(base, panda, 128, 132)
     for size in (256, 128, 64, 48, 32):
-        common.resize(base, (size, size)).save(
-            os.path.join(common.ROOT, "resources", "icon-%d.png" % size), optimize=True)
+        # Each size is drawn from the same panda: taken again for each file's record.
+        provenance.use("fonts-noto-color-emoji", common.emoji_name("\U0001F43C"))
+        path = os.path.join(common.ROOT, "resources", "icon-%d.png" % size)
+        common.resize(base, (size, size)).save(path, optimize=True)
+        provenance.made(path)
+    provenance.use("fonts-noto-color-emoji", common.emoji_name("\U0001F43C"))
     # The window's own icon is built into the executable, which reads TGA only.
     common.save_tga(common.resize(base, (64, 64)), os.path.join(common.ROOT, "resources", "icon.tga"))
 
@@ -183,8 +192,9 @@ def help_pages():
     folder = common.data_path("help/index.html")
     folder = os.path.dirname(folder)
     for key, fn in mockups.SCREENS.items():
-        fn().convert("RGB").save(os.path.join(folder, key + ".jpg"), "JPEG", quality=85,
-                                 optimize=True)
+        path = os.path.join(folder, key + ".jpg")
+        fn().convert("RGB").save(path, "JPEG", quality=85, optimize=True)
+        provenance.made(path)
     items = "\n".join('<li><a href="%s">%s</a></li>' % (href, html.escape(name))
                       for _, name, href, _ in GAMES)
     index = """
@@ -214,6 +224,7 @@ install the accelerated video driver of your distribution.</p>
 """ % items
     with open(os.path.join(folder, "index.html"), "w", encoding="utf-8") as f:
         f.write(page("Pikabo help", index, home=True))
+    provenance.made(os.path.join(folder, "index.html"))
     for key, name, href, paras in GAMES:
         body = '<img class="shot" src="%s.jpg" alt="%s">\n' % (key, html.escape(name))
         body += "\n".join("<p>%s</p>" % p for p in paras)
@@ -221,8 +232,11 @@ install the accelerated video driver of your distribution.</p>
                  "over.</p>")
         with open(os.path.join(folder, href), "w", encoding="utf-8") as f:
             f.write(page(name, body))
+        provenance.made(os.path.join(folder, href))
     for name, (_, folder_of) in FONT_FILES.items():
+        provenance.use("fonts-comic-neue", os.path.join(folder_of, name))
         shutil.copyfile(os.path.join(folder_of, name), os.path.join(folder, name))
+        provenance.made(os.path.join(folder, name))
     write_page(folder, "credits.html", "Credits", credits_body())
     write_page(folder, "drivers.html", "Getting a video driver", DRIVERS)
 
@@ -230,12 +244,13 @@ install the accelerated video driver of your distribution.</p>
 def write_page(folder, name, title, body):
     with open(os.path.join(folder, name), "w", encoding="utf-8") as f:
         f.write(page(title, body))
+    provenance.made(os.path.join(folder, name))
 
 
 def credits_body():
     works = "\n".join("<li><b>%s</b>, copyright %s: %s</li>" % (
         html.escape(name), html.escape(holders), html.escape(use))
-        for name, holders, use in credits.WORKS)
+        for name, holders, use in credits.page_works())
     return """
 <p>Pikabo is free software under the GNU General Public License version 3 or later:
 copyright %s. Every picture, sound, piece of music and help page is made by its own data

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Every picture but the tiled backgrounds and the jigsaw sheet."""
 
 import numpy as np
@@ -5,6 +8,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 import common
 import jigsaw
+import provenance
 from common import PALETTE, paste, paste_center
 
 # Animals of each game (Noto Color Emoji).
@@ -560,8 +564,12 @@ def build():
     common.save_tga(block_select(), "gfx/blocgame/select.tga")
     taq = taquin_picture()
     common.save_tga(taq, "gfx/taquin/taq1.tga")
+    provenance.inherit(common.data_path("gfx/taquin/taq1.tga"))
     common.save_tga(taquin_win(taq), "gfx/taquin/taq1win.tga")
     common.save_tga(corner(), "gfx/taquin/corner.tga")
     common.save_tga(cornerdog(), "gfx/taquin/cornerdog.tga")
     marks = [marks_img.crop((0, 0, 128, 128)), marks_img.crop((128, 0, 256, 128))]
+    for drawn_in in ("gfx/musicgame/puzzles.tga", "gfx/mistery.tga", "gfx/taquin/taq1.tga",
+                     "gfx/musicgame/animals.tga"):
+        provenance.inherit(common.data_path(drawn_in))
     common.save_tga(maingames(sheet, mark, taq, marks), "gfx/maingames.tga")

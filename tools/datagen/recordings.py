@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """The five animal calls of the music game, cut from real recordings.
 
 The dog, the pig, the frog and the cow come from the Tux Paint stamps (Debian's
@@ -17,21 +20,24 @@ import zlib
 
 import numpy as np
 
+import provenance
+
 RATE = 44100
 STAMPS = "/usr/share/tuxpaint/stamps/animals/"
-# GCompris keeps each activity's files in a Qt resource bundle.
-GCOMPRIS_FARM = ("/usr/share/gcompris-qt/rcc/explore_farm_animals.rcc",
+# GCompris keeps each activity's files in a Qt resource bundle: a recording inside one is
+# named by the bundle and its path in it.
+GCOMPRIS_FARM = ("/usr/share/gcompris-qt/rcc/explore_farm_animals.rcc:"
                  "gcompris/src/activities/explore_farm_animals/resource/animals/")
 
-# Call file -> (recording, high-pass corner in Hz). The corner sits below the lowest voice
-# partial of the animal: the cow's moo goes down to about 90 Hz, the pig's grunt has its
-# fundamental near 72 Hz.
+# Call file -> (Debian package, recording, high-pass corner in Hz). The corner sits below the
+# lowest voice partial of the animal: the cow's moo goes down to about 90 Hz, the pig's grunt
+# has its fundamental near 72 Hz.
 CALLS = {
-    "dog": (STAMPS + "mammals/dogs/dog.ogg", 70.0),
-    "pig": (STAMPS + "mammals/pig.ogg", 40.0),
-    "frog": (STAMPS + "amphibians/frog.ogg", 70.0),
-    "cow": (STAMPS + "mammals/bovines/cow.ogg", 45.0),
-    "sheep": (GCOMPRIS_FARM, "sheep.ogg", 70.0),
+    "dog": ("tuxpaint-stamps-default", STAMPS + "mammals/dogs/dog.ogg", 70.0),
+    "pig": ("tuxpaint-stamps-default", STAMPS + "mammals/pig.ogg", 40.0),
+    "frog": ("tuxpaint-stamps-default", STAMPS + "amphibians/frog.ogg", 70.0),
+    "cow": ("tuxpaint-stamps-default", STAMPS + "mammals/bovines/cow.ogg", 45.0),
+    "sheep": ("gcompris-qt-data", GCOMPRIS_FARM + "sheep.ogg", 70.0),
 }
 
 SHORTEST = 0.6
@@ -77,16 +83,16 @@ def read_qt_resource(bundle, wanted):
     return found
 
 
-def decode_source(source):
-    """A recording named by a path, or by a (bundle, folder) pair and a file in it."""
-    if isinstance(source[0], tuple):
-        (bundle, folder), name = source
-        with tempfile.TemporaryDirectory() as tmp:
-            path = os.path.join(tmp, name)
-            with open(path, "wb") as f:
-                f.write(read_qt_resource(bundle, folder + name))
-            return decode(path)
-    return decode(source[0])
+def decode_recording(source):
+    """A recording named by its path, or by a bundle's path and its own inside it."""
+    bundle, inside = source.split(".rcc:") if ".rcc:" in source else (None, None)
+    if bundle is None:
+        return decode(source)
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, os.path.basename(inside))
+        with open(path, "wb") as f:
+            f.write(read_qt_resource(bundle + ".rcc", inside))
+        return decode(path)
 
 
 def decode(path):
@@ -129,9 +135,10 @@ def frame_energy(x, frame=441):
     return np.mean(x[:n * frame].reshape(n, frame) ** 2, axis=1)
 
 
-def loudest_stretch(x):
+def loudest_bounds(x):
     """The window of LONGEST seconds (or the whole sound if it is shorter) holding the most
-    energy, with its quiet lead-in and tail dropped down to SHORTEST seconds."""
+    energy, with its quiet lead-in and tail dropped down to SHORTEST seconds: its first
+    sample and the one after its last."""
     frame = 441
     e = frame_energy(x, frame)
     span = min(len(e), int(LONGEST * RATE / frame))
@@ -145,7 +152,7 @@ def loudest_stretch(x):
             first -= 1
         if last < span:
             last += 1
-    return x[(start + first) * frame:(start + last) * frame]
+    return (start + first) * frame, (start + last) * frame
 
 
 def fade_ends(x, fade_in=0.008, fade_out=0.06):
@@ -160,8 +167,14 @@ def fade_ends(x, fade_in=0.008, fade_out=0.06):
 def call(name):
     """One animal call, ready for mastering: at least SHORTEST seconds, silence after the
     faded end where the recording itself is shorter."""
-    *source, corner = CALLS[name]
-    x = decode_source(source)
+    package, source, corner = CALLS[name]
+    x = decode_recording(source)
     x = highpass(x - np.mean(x), corner)
-    x = fade_ends(loudest_stretch(x))
+    begin, end = loudest_bounds(x)
+    provenance.use(package, source,
+                   "cut from %.3f s to %.3f s of %.3f s" % (begin / RATE, end / RATE,
+                                                             len(x) / RATE),
+                   "DC offset removed, high-pass filtered at %g Hz (4th-order Butterworth)"
+                   % corner, "ends faded in 8 ms and out in 60 ms")
+    x = fade_ends(x[begin:end])
     return np.pad(x, (0, max(0, int(SHORTEST * RATE) + 1 - len(x))))

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Sound effects, synthesised with NumPy (mono, 44100 Hz), and the animal calls, taken from
 recordings; each one mastered to its level in the mix."""
 
@@ -11,6 +14,7 @@ import numpy as np
 import common
 import loudness
 import mix
+import provenance
 import recordings
 
 RATE = 44100
@@ -131,11 +135,14 @@ def write_ogg(x, rel, quality=4, channels=1):
             w.writeframes(pcm.tobytes())
         subprocess.run(["oggenc", "-Q", "-q", str(quality), "-s", "4242", "-o", path, wav],
                        check=True)
+    provenance.made(path)
 
 
 def write_sound(name, x):
     """Masters a mono sound to its level in the mix and writes data/audio/<name>.ogg."""
     rel = "audio/%s.ogg" % name
+    provenance.edited("levelled to %.1f LUFS, true peaks limited to -1 dBTP"
+                      % mix.TARGET_LUFS[name])
     reduction = loudness.master_encoded(fade(np.asarray(x, np.float64), 0.0005, 0.005),
                                         mix.TARGET_LUFS[name], lambda y: write_ogg(y[:, 0], rel),
                                         common.data_path(rel))

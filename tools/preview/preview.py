@@ -1,4 +1,8 @@
 #!/usr/bin/python3
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Renders the data's pictures to PNG for checking them by eye: the memory board, the block
 game's side columns, how the jigsaw pieces fit (gaps in red, overlaps in blue), each game
 screen put together from the data, and a contact sheet of every picture over a

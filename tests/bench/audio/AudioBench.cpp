@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Sound figures, run by hand: the music game's sample loading against a plain decode of the
 // same files, the refill time of a ring half against its 93 ms deadline while the main
 // thread is busy, and the mixer's processor time per second of audio, plain and through the

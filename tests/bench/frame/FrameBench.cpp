@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frame pacing of the real main menu in the real game window: the menu started on the real
 // data, the pointer drawn, each frame run by the main loop's own pass. Reported: the interval
 // between swaps, taken at the call of SDL_GL_SwapWindow and at its return (a software renderer

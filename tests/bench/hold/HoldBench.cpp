@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame hold on its own: frames that draw nothing, so all the time a frame takes is the
 // hold's. Prints the interval between the ends of two frames on the hold's own counter and
 // between two returns of the flip (minimum, median, 99th percentile, maximum), the share of

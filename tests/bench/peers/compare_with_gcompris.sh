@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Pikabo beside GCompris (Debian's gcompris-qt) under one Xvfb, one run after the other, in turns:
 #   - launch to the first frame of the main menu, in ms;
 #   - memory of the one process after 5 s in the menu: VmRSS and PSS (smaps_rollup), in MB;

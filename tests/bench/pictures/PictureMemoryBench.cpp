@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How much memory loading a picture takes at its peak: each of the game's largest pictures
 // is loaded in a process of its own, on SDL's offscreen OpenGL context, and the growth of
 // the process's peak resident size (VmHWM) over the load is reported, beside the picture's

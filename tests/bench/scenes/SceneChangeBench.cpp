@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The frame intervals at each change of scene, the way a player makes them: the real window,
 // the real main menu and games on the real data, the main loop's own pass, a click on each
 // menu item in turn and Escape back, with music on. For every change it reports the longest

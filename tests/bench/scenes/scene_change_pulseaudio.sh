@@ -1,4 +1,8 @@
 #!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The scene-change bench (bench_scene_change) against a real PulseAudio server that this
 # script starts for itself: a null sink, which plays at a sound card's pace, reached through a
 # socket in a private folder, with a scratch HOME and XDG_RUNTIME_DIR so that no server of the

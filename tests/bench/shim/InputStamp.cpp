@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Stamps the moments a bench acts, on the clock the swap log uses, so a frame in that log can
 // be told from the action that caused it. Each command appends "US US WHAT" to LOG
 // (CLOCK_MONOTONIC microseconds, twice, like a swap line) and then acts at once:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Preloaded into a program (LD_PRELOAD) to tell when each of its frames was shown: every
 // buffer swap, every finished GTK paint and every texture upload appends one line to the file
 // that BENCH_SWAP_LOG names:

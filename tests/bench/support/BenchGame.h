@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The game as the program runs it once its start-up dialog and driver page are behind it: the
 // real window, the shared pointer and the main menu on the real data, driven by the real main
 // loop pass (RunFramePass). Message boxes go to standard error, so nothing blocks a bench.

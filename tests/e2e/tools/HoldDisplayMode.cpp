@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Offers one more display mode on an X server's first output for as long as it runs: Xvfb
 // drops a mode added with "xrandr --newmode/--addmode" as soon as the xrandr client that
 // made it disconnects. Usage: e2e_hold_display_mode WIDTH HEIGHT (prints "ready" once the

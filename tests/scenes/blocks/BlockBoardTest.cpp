@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The block game's board rules on their own: dealing, levels and pairs, without pictures.
 #include "platform/Random.h"
 #include "scenes/blocks/BlockGameState.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every scene on the real data, its frames drawn twice from the same state: once with the
 // plain OpenGL state and once with the drawing shortcuts (graphics/DrawShortcuts.h). The two
 // must be the same bytes, frame after frame, while the pointer passes over the whole screen,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The memory game driven frame by frame with a scripted mouse and keyboard.
 #include "scenes/memory/MemoryGame.h"
 #include "audio/KAudioTrack.h"
@@ -398,7 +401,7 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
     input.keys[kKeyF4] = true;
     Frame(3);
     ExpectFreshDeal();
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 3 * 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 3 * 0.12f);
     EXPECT_FLOAT_EQ(g_memoryTimers.hoverPhase, phase);
     EXPECT_EQ(g_frameRoutine, &MemoryGameFrame);
 }
@@ -454,7 +457,7 @@ TEST_F(MemoryGameTest, APauseLeftWithEscapeGoesOnAtTheNextVisit) {
     ExpectFreshDeal();
     EXPECT_EQ(g_memoryState, kMemoryPairFound);
     EXPECT_EQ(g_memoryTimers.pauseCounter, 30);
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 0.12f);
     Frame(70);
     EXPECT_EQ(g_memoryState, kMemoryPlaying);
 }

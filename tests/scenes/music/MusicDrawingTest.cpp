@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where the pieces of the note strip land, and what the frame puts on the screen.
 #include "tests/scenes/music/MusicTestFixture.h"
 

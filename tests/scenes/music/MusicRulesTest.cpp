@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the music game, played without sound: every call ends at once, so the
 // demonstration gives one note per frame and answers are taken straight away.
 #include "tests/scenes/music/MusicTestFixture.h"
@@ -408,7 +411,8 @@ TEST_F(SilentMusicGame, NewVisitResetsTheBoardButKeepsTheTimers) {
     g_musicScene.pauseFrames = 7;
     float background = g_musicScene.backgroundAngle;
     float strip = g_musicScene.stripPhase;
-    EXPECT_GT(background, 0.0f);
+    // Calm mode keeps the background at its first angle.
+    EXPECT_EQ(background > 0.0f, !IsCalmRun());
     EndMusicGame();
     EndMusicGame();
     StartMusicGame();

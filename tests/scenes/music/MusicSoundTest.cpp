@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The music game with its real sounds, mixed by hand: a call plays until the test has played
 // it out, so answers wait for every call to end and the demonstration pauses after each call,
 // however fast or slow the machine.

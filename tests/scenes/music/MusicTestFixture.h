@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drives the music game frame by frame with scripted input and a tick count of the test's own.
 // Its sounds are mixed by hand: one plays until the test plays it out (or a silent track
 // stands in for it).

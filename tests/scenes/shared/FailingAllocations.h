@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Allocations that fail on purpose, as they do when memory runs out: this program's operator
 // new throws std::bad_alloc for blocks of at least a given size while armed.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A scene's sounds loaded side by side (LoadSceneSounds) hold exactly what loading each on its
 // own gives: the same decoded bytes, the same volumes, nothing where a file is missing or no
 // sound, however many sounds there are for the threads that decode them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the slide game draws: the board at half size about the centre, the wrap copies of a
 // sliding band, the sinking fade of a win.
 #include "tests/scenes/slide/SlideTestFixture.h"

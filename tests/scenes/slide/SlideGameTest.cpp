@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rules of the slide game, frame by frame: slides, selection, set-up, wins, F4, Escape
 // and the failed starts.
 #include "tests/scenes/slide/SlideTestFixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game with its real sounds and music, linked from the data folder.
 #include "tests/scenes/slide/SlideTestFixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A private data folder for the slide game's tests: small solid pictures of known sizes and
 // colours, so the board's layout and what is drawn can be checked exactly.
 #pragma once

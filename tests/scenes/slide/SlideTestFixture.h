@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The slide game, run frame by frame as the main loop runs it, with scripted input, a fixed
 // tick count and small pictures of known colours.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The tic-tac-toe scene frame by frame, its sounds mixed by hand: a sound plays until the test
 // has played it out, so no test waits for one to end.
 #include "scenes/tictactoe/TicTacToe.h"
@@ -196,11 +199,16 @@ TEST_F(TicTacToeTest, TheEndCarriesAcrossAVisit) {
     EXPECT_EQ(Count(kOwnerPlayer), 0);
 }
 
+// The marks' rocking stands still in calm mode, at the phase each was dealt.
 TEST_F(TicTacToeTest, EveryCellsPhaseAdvancesEvenWhileEmpty) {
     const float before = g_ticTacToeCells[8].phase;
     Frame();
     const float after = g_ticTacToeCells[8].phase;
-    EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    if (IsCalmRun()) {
+        EXPECT_EQ(after, before);
+    } else {
+        EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    }
 }
 
 namespace {
