@@ -170,7 +170,7 @@ void CloseSdlDevice(KDeviceJob& opening) {
 
 std::unique_ptr<KSoundDevice> KSoundDevice::Open() {
     auto job = std::make_shared<KDeviceJob>();
-    job->mixer = std::make_shared<KSoundMixer>(kOutputRate);
+    job->mixer = std::make_shared<KSoundMixer>(kOutputRate, KMixOutput::Mastered);
     StartJob(job, [job] { return OpenSdlDevice(job->mixer.get()); });
     if (WaitForJobs(g_openWait) && job->Opened() == 0) {
         return nullptr;
