@@ -1,30 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Pikabo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Runs when installing, with CMAKE_INSTALL_PREFIX as it is then (cpack's, or --prefix), so
+# Runs when installing, with CMAKE_INSTALL_PREFIX as it is then (debian/'s /usr, or --prefix), so
 # the links and the manual page name the real installed paths. Given by the caller:
 # PIKABO_GAMESDIR, PIKABO_PROGRAMDIR, PIKABO_DATADIR, PIKABO_LOCALEDIR, PIKABO_MANDIR (each
 # relative to the prefix or absolute), PIKABO_GZIP, PIKABO_VERSION, PIKABO_RELEASE_DATE,
 # PIKABO_MANUAL_TEMPLATE and PIKABO_STAGING (a scratch folder in the build tree).
 
-function(pikabo_full_path out dir)
-    cmake_path(ABSOLUTE_PATH dir BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
-               OUTPUT_VARIABLE full)
-    string(REGEX REPLACE "(.)/$" "\\1" full "${full}")
-    set(${out} "${full}" PARENT_SCOPE)
-endfunction()
-
-# A link at `link` whose text is `target` written relative to the link's folder.
-function(pikabo_relative_link target link)
-    cmake_path(GET link PARENT_PATH folder)
-    file(RELATIVE_PATH text "${folder}" "${target}")
-    file(MAKE_DIRECTORY "$ENV{DESTDIR}${folder}")
-    file(REMOVE "$ENV{DESTDIR}${link}")
-    file(CREATE_LINK "${text}" "$ENV{DESTDIR}${link}" SYMBOLIC)
-    message(STATUS "Installing: $ENV{DESTDIR}${link} -> ${text}")
-    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "$ENV{DESTDIR}${link}")
-    set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/InstallLinks.cmake")
 
 pikabo_full_path(games_dir "${PIKABO_GAMESDIR}")
 pikabo_full_path(program_dir "${PIKABO_PROGRAMDIR}")

@@ -3,11 +3,13 @@
 # SPDX-FileCopyrightText: 2026 The Pikabo developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The two Debian packages, made as a distribution makes them: a Release build of this source
-# tree configured with the /usr prefix and a multiarch library folder, packed by CPack,
-# checked by lintian, installed into a scratch root with its own dpkg database, the
-# installed /usr/games/pikabo started to its menu and closed, then both purged, leaving
-# no file behind.
+# The Debian packages, made as Debian makes them: the source package of a scratch copy of
+# this tree built by dpkg-buildpackage (its tests left out: the suite runs them), checked by
+# lintian --pedantic (nothing but what debian/ overrides with a reason), installed into a
+# scratch root with its own dpkg database, the installed game started by the autopkgtest to
+# its menu and quit through it, then both packages purged, leaving no file behind.
+# tools/check-debian-package.sh adds the build's own tests, a second build that must give
+# the same packages, and an install into the machine itself.
 source "$(dirname "$0")/lib.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -16,33 +18,36 @@ work=$(mktemp -d)
 trap 'e2e_cleanup; rm -rf "$work"' EXIT
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=lib/$multiarch
-version=$(sed -n 's/^project(Pikabo VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
-# The test is the packager here: Debian's tools read who that is from these two.
-export DEBFULLNAME="Pikabo install test" DEBEMAIL="install-test@pikabo.invalid"
-{
-    cmake -S "$source_dir" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DPIKABO_TESTS=OFF \
-        -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBDIR="$libdir" &&
-        cmake --build "$work/build" -j4 &&
-        (cd "$work/build" && cpack -G DEB -B "$work/out")
-} >"$work/build.log" 2>&1 || {
+# The files of the clone as they stand, its build folders left out.
+mkdir "$work/pikabo"
+(cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+    (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/pikabo" ||
+    fail "could not copy the source tree"
+(cd "$work/pikabo" && DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc) \
+    >"$work/build.log" 2>&1 || {
     tail -n 40 "$work/build.log" >&2
-    fail "build or cpack failed"
+    fail "dpkg-buildpackage failed"
 }
-program_deb=$work/out/pikabo_${version}_$(dpkg --print-architecture).deb
-data_deb=$work/out/pikabo-data_${version}_all.deb
-[ -f "$program_deb" ] && [ -f "$data_deb" ] || fail "packages missing: $(ls "$work/out")"
+arch=$(dpkg --print-architecture)
+program_deb=$work/pikabo_${version}_$arch.deb
+data_deb=$work/pikabo-data_${version}_all.deb
+debug_deb=$work/pikabo-dbgsym_${version}_$arch.deb
+for f in "$program_deb" "$data_deb" "$debug_deb" "$work/pikabo_$version.dsc"; do
+    [ -f "$f" ] || fail "not built: $f (built: $(ls "$work"))"
+done
 
-# The program depends on its data at exactly its own version and on the libraries it links.
+# The program depends on its data at exactly its own version and on the libraries it links;
+# the data, the same on every architecture, recommends the program and brings the font.
 field() { dpkg-deb --field "$1" "$2"; }
 depends=$(field "$program_deb" Depends)
 [[ "$depends" == "pikabo-data (= $version),"* ]] || fail "data dependency: $depends"
 [[ "$depends" == *libsdl2* && "$depends" == *libvorbisfile* ]] || fail "library dependencies: $depends"
 [ "$(field "$data_deb" Architecture)" = all ] || fail "data package is not Architecture: all"
-for deb in "$program_deb" "$data_deb"; do
-    long=$(field "$deb" Description | awk 'NR > 1 && length > 80')
-    [ -z "$long" ] || fail "description lines over 80 columns: $long"
-done
+[ "$(field "$data_deb" Multi-Arch)" = foreign ] || fail "data package is not Multi-Arch: foreign"
+[ "$(field "$data_deb" Recommends)" = pikabo ] || fail "data package does not recommend pikabo"
+[[ "$(field "$data_deb" Depends)" == *fonts-comic-neue* ]] || fail "data package lacks the font"
 
 # Hardened as Debian builds: position-independent, full RELRO and bind-now, stack
 # protector and fortified library calls.
@@ -55,14 +60,23 @@ symbols=$(readelf --dyn-syms -W "$binary")
 grep -q __stack_chk_fail <<<"$symbols" || fail "no stack protector"
 grep -q '__[a-z]*_chk@' <<<"$symbols" || fail "no fortified functions"
 
-# lintian: no error; its other findings go to the log.
-lintian --tag-display-limit 0 "$program_deb" "$data_deb" >"$work/lintian.log" 2>&1 || true
+# No .comment section (dh_strip takes it out) and the debugging symbols in their package.
+sections=$(readelf -SW "$binary")
+grep -q '\.comment' <<<"$sections" && fail "the program has a .comment section"
+debug_files=$(dpkg-deb -c "$debug_deb")
+grep -q '/usr/lib/debug/\.build-id/.*\.debug$' <<<"$debug_files" ||
+    fail "no debugging symbols in $debug_deb"
+
+# lintian --pedantic, with the informational and experimental tags: each one left is
+# overridden in debian/ with its reason.
+lintian --pedantic -I -E --tag-display-limit 0 "$work/pikabo_${version}_$arch.changes" \
+    >"$work/lintian.log" 2>&1 || true
 cp "$work/lintian.log" "$ARTIFACTS/installed_package-lintian.log"
-if grep -q '^E: ' "$work/lintian.log"; then
+if grep -q '^[EWIPX]: ' "$work/lintian.log"; then
     cat "$work/lintian.log" >&2
-    fail "lintian found errors"
+    fail "lintian has findings that debian/ does not override"
 fi
-grep '^W: ' "$work/lintian.log" || true
+grep -q 'overridden' "$work/lintian.log" || true
 
 root=$work/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -90,11 +104,19 @@ LC_ALL=C.UTF-8 LANGUAGE=fr "$root/usr/games/pikabo" --help | grep -q '^Utilisati
 for package in pikabo pikabo-data; do
     doc=$root/usr/share/doc/$package
     [ -f "$doc/copyright" ] || fail "$package: no copyright file"
-    head -n 1 "$doc/copyright" | grep -q '^Format: .*copyright-format/1.0/' || fail "copyright format"
+    cmp -s "$doc/copyright" "$source_dir/debian/copyright" || fail "$package: not debian/copyright"
+    [ -e "$doc/LICENSES" ] && fail "$package: licence texts beside the common licences"
     zcat "$doc/changelog.gz" >"$work/changelog"
     [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$version" ] ||
         fail "$package: changelog does not name $version"
 done
+# The help pages' font is fonts-comic-neue's, through links.
+for font in ComicNeue-Regular.woff2 ComicNeue-Bold.woff2; do
+    link=$(readlink "$data/help/$font") || fail "$font is not a link"
+    [ "$link" = "../../../../fonts-comic-neue/woff2/$font" ] || fail "$font leads to $link"
+done
+mandoc -Tlint -W style "$root/usr/share/man/man6/pikabo.6.gz" >"$work/mandoc.log" 2>&1 ||
+    { cat "$work/mandoc.log" >&2; fail "the installed manual page does not pass mandoc -Tlint"; }
 zcat "$root/usr/share/man/man6/pikabo.6.gz" | grep -q '^\.TH PIKABO 6' || fail "no manual page"
 zcat "$root/usr/share/man/man6/pikabo.6.gz" | grep -qx '\.I /usr/share/games/pikabo/data' ||
     fail "manual page names another data folder"
@@ -116,15 +138,9 @@ if grep -rl 'example\.org' "$root/usr" | grep -q .; then
     fail "a placeholder address was installed: $(grep -rl 'example\.org' "$root/usr")"
 fi
 
-# Started as the desktop entry starts it, through the command in /usr/games.
-e2e_start_display
-GAME=$root/usr/games/pikabo
-e2e_start_game
-kill -0 "$GAME_PID" || fail "installed game did not reach its menu"
-e2e_screenshot installed_menu
-e2e_close_game
-e2e_wait_exit 10
-[ "$E2E_STATUS" = 0 ] || fail "exit status $E2E_STATUS"
+# The autopkgtest, on the game installed in the scratch root.
+PIKABO=$root/usr/games/pikabo E2E_ARTIFACTS=$ARTIFACTS bash "$source_dir/debian/tests/menu" \
+    >"$work/autopkgtest.log" 2>&1 || { cat "$work/autopkgtest.log" >&2; fail "debian/tests/menu"; }
 
 "${dpkg_root[@]}" --purge pikabo pikabo-data >"$work/dpkg.log" 2>&1 ||
     { cat "$work/dpkg.log" >&2; fail "purge failed"; }

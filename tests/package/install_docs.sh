@@ -4,7 +4,8 @@
 
 # A plain `cmake --install` carries the terms of everything it installs: both packages'
 # documentation folders hold the copyright file and the full text of every licence that
-# file names, as LICENSES/<SPDX identifier>.txt.
+# file names, as LICENSES/<SPDX identifier>.txt. Its manual page names the lock file and
+# passes mandoc's lint, style included.
 # Usage: install_docs.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -27,6 +28,11 @@ for package in pikabo pikabo-data; do
         [ -n "$id" ] || fail "$package: copyright file names $name, which has no SPDX identifier here"
         [ -s "$doc/LICENSES/$id.txt" ] || fail "$package: no text of $name ($doc/LICENSES/$id.txt)"
     done
+done
+manual=$root/usr/share/man/man6/pikabo.6.gz
+mandoc -Tlint -W style "$manual" >&2 || fail "the manual page does not pass mandoc -Tlint"
+for word in XDG_RUNTIME_DIR '\.lock'; do
+    zcat "$manual" | grep -q "$word" || fail "the manual page does not name $word"
 done
 grep -q "Apache License" "$root/usr/share/doc/pikabo-data/LICENSES/Apache-2.0.txt" ||
     fail "the Apache-2.0 text is not the licence"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frames as lossless PNG files: 640 x 480 RGB, top row first.
 #pragma once
 
