@@ -541,8 +541,10 @@ def cornerdog():
 # ----------------------------------------------------------------------- build
 
 def build():
-    mark = mystery()
     common.save_tga(pointer(), "gfx/arrow.tga")
+    # Each picture is saved before the next is drawn: what a picture takes from the emoji is
+    # recorded against the next picture saved.
+    mark = mystery()
     common.save_tga(mark, "gfx/mistery.tga")
     sheet = jigsaw.build_puzzles()
     common.save_tga(sheet, "gfx/musicgame/puzzles.tga")
