@@ -3,6 +3,7 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "audio/SoundOutput.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenDocument.h"
@@ -46,6 +47,10 @@ void KeepLoadedLibraries() {
             return 0;
         },
         nullptr);
+}
+
+void UseTestSoundDeviceWaits() {
+    KSoundDevice::SetWaits(kTestSoundOpenWaitMs, kTestSoundCloseWaitMs);
 }
 
 void InstallRecorders() {
