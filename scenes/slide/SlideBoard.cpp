@@ -189,7 +189,6 @@ bool IsSlideTargetDone() {
             return false;
         }
     }
-    PlaySceneSound(g_slideWonSound);
     return true;
 }
 
@@ -197,6 +196,9 @@ void UpdateSlideWin() {
     KSlideGameState& s = g_slideGame;
     if (!s.won) {
         s.won = IsSlideTargetDone();
+        if (s.won) {
+            PlaySceneSound(g_slideWonSound);
+        }
         s.hintZoom -= 0.02f;
         if (s.hintZoom <= 0.6f) {
             s.hintZoom = 0.6f;

@@ -137,7 +137,6 @@ bool IsBoardFull() {
             return false;
         }
     }
-    PlaySceneSound(g_ticTacToeTaken);
     return true;
 }
 
@@ -152,7 +151,12 @@ bool CheckTicTacToeEnd() {
         SetGrowthOf(kOwnerPlayer, -0.01f);
         return true;
     }
-    return IsBoardFull();
+    // A draw sounds like a click on a taken cell.
+    if (IsBoardFull()) {
+        PlaySceneSound(g_ticTacToeTaken);
+        return true;
+    }
+    return false;
 }
 
 void RunEndCountdown() {

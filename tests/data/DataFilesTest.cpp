@@ -5,6 +5,8 @@
 // picture format and sizes, cell grids, tiled backgrounds, the jigsaw pieces fitting
 // together, sound formats and lengths, the JPEG page and the help pages.
 
+#include "tests/support/LanguageScope.h"
+
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 #include <vorbis/vorbisfile.h>
@@ -611,16 +613,25 @@ TEST(DataSounds, MusicIsLongStereoAndLoopsWithoutAClick) {
 
 // ----------------------------------------------------------------------- pages
 
-TEST(DataPages, DriverPageIsA640x480Jpeg) {
-    std::vector<uint8_t> jpeg = ReadBytes(DataFolder() / "page1.jpg");
-    ASSERT_FALSE(jpeg.empty());
-    tjhandle tj = tjInitDecompress();
-    ASSERT_NE(tj, nullptr);
-    int w = 0, h = 0, subsamp = 0, colorspace = 0;
-    EXPECT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &w, &h, &subsamp, &colorspace), 0);
-    tjDestroy(tj);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
+// English in data/, every other language in data/LANG/.
+fs::path InLanguage(const fs::path& folder, const std::string& language) {
+    return language == "en" ? folder : folder / language;
+}
+
+TEST(DataPages, DriverPageIsA640x480JpegInEveryLanguage) {
+    for (const std::string& language : TestLanguages()) {
+        SCOPED_TRACE(language);
+        std::vector<uint8_t> jpeg = ReadBytes(InLanguage(DataFolder(), language) / "page1.jpg");
+        ASSERT_FALSE(jpeg.empty());
+        tjhandle tj = tjInitDecompress();
+        ASSERT_NE(tj, nullptr);
+        int w = 0, h = 0, subsamp = 0, colorspace = 0;
+        EXPECT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &w, &h, &subsamp, &colorspace),
+                  0);
+        tjDestroy(tj);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+    }
 }
 
 TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
@@ -631,7 +642,8 @@ TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
     for (const char* must : {"Escape", "F4", "No Music", "credits.html"})
         EXPECT_NE(index.find(must), std::string::npos) << must;
     // Every page linked from the index exists, and every picture or page it links to too:
-    // the pages must work offline.
+    // the pages must work offline. The index links every other language's index, so the
+    // walk reaches the pages of every language.
     std::set<fs::path> pages{help / "index.html"};
     std::vector<fs::path> todo{help / "index.html"};
     const std::regex link(R"re((?:href|src)="([^"#:]+)")re");
@@ -642,13 +654,21 @@ TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
         const std::string text(bytes.begin(), bytes.end());
         EXPECT_EQ(text.find("http"), std::string::npos) << page << " needs the network";
         for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
-            const fs::path target = help / (*it)[1].str();
+            const fs::path target = (page.parent_path() / (*it)[1].str()).lexically_normal();
             EXPECT_TRUE(fs::exists(target)) << page << " links to a missing " << target;
             if (target.extension() == ".html" && pages.insert(target).second)
                 todo.push_back(target);
         }
     }
-    EXPECT_GE(pages.size(), 8u) << "index, six games and credits";
+    // Each language: the index, six games, the credits and the driver page.
+    for (const std::string& language : TestLanguages()) {
+        for (const char* name :
+             {"index.html", "slide.html", "blocks.html", "music.html", "memory.html", "taquin.html",
+              "tictactoe.html", "credits.html", "drivers.html"}) {
+            EXPECT_EQ(pages.count((InLanguage(help, language) / name).lexically_normal()), 1u)
+                << language << ": " << name << " is not reached from the English index";
+        }
+    }
 }
 
 TEST(DataResources, StartupPictureIs150x109With32Bits) {

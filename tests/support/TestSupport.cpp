@@ -3,6 +3,7 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "audio/SoundOutput.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenDocument.h"
@@ -46,6 +47,10 @@ void KeepLoadedLibraries() {
             return 0;
         },
         nullptr);
+}
+
+void UseTestSoundDeviceWaits() {
+    KSoundDevice::SetWaits(kTestSoundOpenWaitMs, kTestSoundCloseWaitMs);
 }
 
 void InstallRecorders() {
@@ -136,4 +141,14 @@ unsigned KOffscreenGl::ReadPixel(int x, int y) const {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+}
+
+std::vector<unsigned char> ReadFrameDrawnWith(const KOffscreenGl& gl, bool shortcuts,
+                                              const std::function<void()>& draw, float red,
+                                              float green, float blue) {
+    KGraphic::g_drawShortcuts = shortcuts;
+    KGraphic::SetClearColor(red, green, blue, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    draw();
+    return gl.ReadPixels();
 }

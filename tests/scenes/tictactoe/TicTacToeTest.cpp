@@ -154,6 +154,20 @@ TEST_F(TicTacToeTest, AFullBoardWithoutALineIsADraw) {
     EXPECT_EQ(EndSoundPlaying(), "draw");
 }
 
+// The board's questions answer and play nothing; the end that follows them plays its sound.
+TEST_F(TicTacToeTest, TheBoardQueriesPlayNoSound) {
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
+    for (const char* board : {"PCPPCCCPP", "PPPCC.C..", "CCCPP.P.."}) {
+        SCOPED_TRACE(board);
+        SetBoard(board);
+        IsBoardFull();
+        HasLine(kOwnerPlayer);
+        HasLine(kOwnerComputer);
+        EXPECT_EQ(EndSoundPlaying(), "");
+        EXPECT_FALSE(g_ticTacToeClick->IsPlaying());
+    }
+}
+
 TEST_F(TicTacToeTest, F4DuringTheEndCountdownKeepsItRunningThenAnotherGameStarts) {
     SetBoard("PPPCC....");
     Frame();
