@@ -32,7 +32,7 @@ std::unique_ptr<KSoundDevice> KSoundDevice::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return nullptr;
     }
-    auto mixer = std::make_shared<KSoundMixer>(kOutputRate);
+    auto mixer = std::make_shared<KSoundMixer>(kOutputRate, KMixOutput::Mastered);
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(kOutputRate);
     want.format = AUDIO_S16SYS;

@@ -6,6 +6,8 @@
 // them through one SDL audio device. Only SoundDevice.cpp talks to SDL.
 #pragma once
 
+#include "audio/MasterStage.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -146,10 +148,14 @@ class KSoundBuffer {
     std::vector<KSoundNotifyPosition> positions;
 };
 
+// What a mixer hands on: the plain sum of its buffers, or the sum through the master stage
+// (MasterStage.h), as the device plays it.
+enum class KMixOutput { Plain, Mastered };
+
 // Sums every playing buffer into the device's stereo stream. Usable without any device.
 class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
   public:
-    explicit KSoundMixer(uint32_t outputRate = kOutputRate) : outputRate(outputRate) {}
+    explicit KSoundMixer(uint32_t outputRate = kOutputRate, KMixOutput output = KMixOutput::Plain);
 
     // A silent buffer of the given size; null when the format or the size is not one a
     // buffer can hold.
@@ -158,9 +164,12 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     // A buffer that takes the bytes it plays, so that a whole sound is never copied.
     std::unique_ptr<KSoundBuffer> CreateBuffer(const KWaveFormat& format,
                                                std::vector<uint8_t> contents);
-    // Mixes the next frames of every playing buffer into interleaved stereo, clipped; with
-    // nothing playing that is silence.
+    // Mixes the next frames of every playing buffer into interleaved stereo, clipped or
+    // mastered; with nothing playing that is silence.
     void Mix(int16_t* out, uint32_t frames);
+    // The master stage's deepest gain reduction since the last call, in decibels; 0 for a
+    // plain mixer.
+    float TakeDeepestReductionDb();
 
     uint32_t OutputRate() const { return outputRate; }
 
@@ -175,6 +184,7 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     uint32_t outputRate;
     std::vector<KSoundBuffer*> buffers; // the live buffers, each removed by its destructor
     std::vector<float> accumulator;
+    std::unique_ptr<KMasterStage> master;
 };
 
 // The device the tracks share: one SDL audio device fed by a mixer. It stays open while the
@@ -198,6 +208,8 @@ class KSoundDevice {
     // True once the sound card or the sound server behind the device has gone (unplugged, a
     // server that stopped or restarted): what was playing is heard no more.
     bool IsLost() const;
+    // The limiter's deepest gain reduction since the last call, in decibels.
+    float TakeDeepestReductionDb();
 
   private:
     KSoundDevice() = default;

@@ -5,6 +5,7 @@
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
+#include "platform/CalmMode.h"
 #include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
@@ -132,6 +133,8 @@ int RunPikabo(const KLaunchOptions& options) {
     if (!ShowStartupDialog()) {
         return kExitNormal;
     }
+    // After the dialog, which has started GTK, so that its setting can be read too.
+    g_calmMode = ChooseCalmMode(options.calm);
     const KStartOutcome outcome = OpenGame(options.windowed);
     if (outcome == KStartOutcome::kPlaying) {
         RunMainLoop();

@@ -12,13 +12,15 @@ namespace {
 
 // TRANSLATORS: the second line starts with spaces so that its "pikabo" stands under the
 // first line's.
-constexpr const char* kUsage = TranslatableText("Usage: pikabo [--window]\n"
+constexpr const char* kUsage = TranslatableText("Usage: pikabo [--window] [--calm | --no-calm]\n"
                                                 "       pikabo --help | --version\n");
 
 constexpr const char* kHelp =
     TranslatableText("Six mouse-played mini-games for young children, reached from a main menu.\n"
                      "\n"
                      "  --window   play in an ordinary window instead of full screen\n"
+                     "  --calm     keep the backgrounds and the decorations still\n"
+                     "  --no-calm  let them move, even when the desktop asks for less animation\n"
                      "  --help     show this help and exit\n"
                      "  --version  show the version and exit\n"
                      "\n"
@@ -38,6 +40,10 @@ KLaunchOptions ParseCommandLine(int argc, const char* const* argv) {
             version = true;
         } else if (std::strcmp(argument, "--window") == 0) {
             options.windowed = true;
+        } else if (std::strcmp(argument, "--calm") == 0) {
+            options.calm = KCalmChoice::kCalm;
+        } else if (std::strcmp(argument, "--no-calm") == 0) {
+            options.calm = KCalmChoice::kNotCalm;
         } else {
             options.action = KLaunchAction::kUsageError;
             options.unknownArgument = argument;

@@ -24,40 +24,48 @@ rm -rf "$logs"
 mkdir -p "$logs"
 echo "shuffled whole-program run, seed $seed (tools/run-shuffled.sh $build $seed repeats it)"
 
-# One line per process to run: program, shard index, shard count. The programs are those
-# CTest runs through GoogleTest's filter; their test counts decide the shards.
+# One line per process to run: program, shard index, shard count, and 1 for a scene program's
+# run in calm mode (its tests carry PIKABO_TEST_CALM=1). The programs are those CTest runs
+# through GoogleTest's filter; their test counts decide the shards.
 (cd "$build" && ctest --show-only=json-v1) | python3 -c '
 import json, sys
 counts = {}
 for test in json.load(sys.stdin)["tests"]:
     command = test.get("command") or []
     if any(a.startswith("--gtest_filter=") for a in command):
-        counts[command[0]] = counts.get(command[0], 0) + 1
-for program, tests in sorted(counts.items()):
+        calm = any(p.get("name") == "ENVIRONMENT" and "PIKABO_TEST_CALM=1" in p.get("value", [])
+                   for p in test.get("properties", []))
+        key = (command[0], 1 if calm else 0)
+        counts[key] = counts.get(key, 0) + 1
+for (program, calm), tests in sorted(counts.items()):
     shards = (tests + 29) // 30 if tests > 100 else 1
     for index in range(shards):
-        print(program, index, shards)
+        print(program, index, shards, calm)
 ' >"$logs/processes.txt"
 
-run_one() { # program shard-index shard-count seed log-folder
-    local program=$1 index=$2 shards=$3 name
+run_one() { # program shard-index shard-count calm seed log-folder
+    local program=$1 index=$2 shards=$3 calm=$4 name
+    shift 4
     name=$(basename "$program")
+    [ "$calm" = 1 ] && name="$name.calm"
     [ "$shards" -gt 1 ] && name="$name.shard$index"
     local start=$SECONDS
-    if SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PIKABO_SOAK_FRAMES=5000 \
+    local calmRun=()
+    [ "$calm" = 1 ] && calmRun=(PIKABO_TEST_CALM=1)
+    if env "${calmRun[@]}" SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PIKABO_SOAK_FRAMES=5000 \
         PIKABO_SOAK_SWITCHES=1 GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$index \
-        "$program" --gtest_shuffle --gtest_repeat=2 --gtest_random_seed="$4" \
-        >"$5/$name.log" 2>&1; then
+        "$program" --gtest_shuffle --gtest_repeat=2 --gtest_random_seed="$1" \
+        >"$2/$name.log" 2>&1; then
         echo "ok     $name ($((SECONDS - start)) s)"
     else
         echo "FAILED $name ($((SECONDS - start)) s), log $5/$name.log:"
-        grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+' "$5/$name.log" | sort -u | head -n 40 || true
-        tail -n 5 "$5/$name.log"
-        touch "$5/failed"
+        grep -E '^\[  FAILED  \] [^ ]+\.[^ ]+' "$2/$name.log" | sort -u | head -n 40 || true
+        tail -n 5 "$2/$name.log"
+        touch "$2/failed"
     fi
 }
 export -f run_one
-xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "$2" '"$seed $logs" <"$logs/processes.txt"
+xargs -P "$jobs" -L 1 bash -c 'run_one "$0" "$1" "$2" "$3" '"$seed $logs" <"$logs/processes.txt"
 if [ -e "$logs/failed" ]; then
     echo "shuffled whole-program run failed (seed $seed)"
     exit 1

@@ -204,6 +204,9 @@ float AdvanceBlockConveyor() {
 }
 
 void ScrollBlockBackgrounds() {
+    if (!DecorationsMove()) {
+        return;
+    }
     g_blockBackgroundScroll -= kBackgroundStep;
     if (g_blockBackgroundScroll <= -kBackgroundPeriod) {
         g_blockBackgroundScroll = 0.0f;
@@ -215,7 +218,7 @@ void ScrollBlockBackgrounds() {
 }
 
 void RockBlock(BlockCell& cell) {
-    TurnPhase(cell.phase, cell.phaseSpeed, kFullCircle);
+    TurnDecoration(cell.phase, cell.phaseSpeed, kFullCircle);
 }
 
 bool IsBlockUnder(int mx, int my, int bx, int by) {

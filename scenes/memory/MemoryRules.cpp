@@ -59,6 +59,9 @@ void DealMemoryCards() {
 }
 
 void TurnMemoryBackground() {
+    if (!DecorationsMove()) {
+        return;
+    }
     g_memoryTimers.backgroundAngle += 0.12f;
     if (g_memoryTimers.backgroundAngle >= 360.0f) {
         g_memoryTimers.backgroundAngle = 0.0f;
@@ -130,7 +133,7 @@ KMemoryPointer ReadMemoryPointer() {
 }
 
 void TurnMemoryHoverPhase() {
-    TurnPhase(g_memoryTimers.hoverPhase, 0.1f, 6.28f);
+    TurnDecoration(g_memoryTimers.hoverPhase, 0.1f, 6.28f);
 }
 
 // One press turns at most one card: the latch holds until the button is released.

@@ -19,6 +19,7 @@
 #include "scenes/tictactoe/TicTacToe.h"
 #include "shell/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 
 const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
@@ -38,6 +39,9 @@ std::unique_ptr<KGraphic> g_mainMenuPicture;
 namespace {
 
 constexpr double kPulseAmplitude = 0.07;
+// In calm mode the hovered item swells once to the top of its pulse and stays there, so it
+// still shows which game a press would start.
+constexpr double kPulseTop = 1.5707963267948966;
 constexpr float kSettleStep = 0.005f;
 
 bool StartMusicGameAlways() {
@@ -81,6 +85,10 @@ void SettleZoom(float& zoom) {
 }
 
 void AdvanceClocks(KMainMenuAnimation& a) {
+    if (!DecorationsMove()) {
+        a.pulsePhase = std::min(a.pulsePhase + 0.1, std::max(a.pulsePhase, kPulseTop));
+        return;
+    }
     TurnPhase(a.pulsePhase, 0.1, 6.28);
     a.backgroundAngle -= 0.5f;
     if (a.backgroundAngle < 0.0f) {
@@ -107,8 +115,13 @@ void DrawDecorations() {
 
 } // namespace
 
+KScenePlaylist MainMenuPlaylist() {
+    return {{}, {&g_musicTrack, "data\\audio\\musicintro.ogg", 80}};
+}
+
 void StartMainMenu() {
-    StartSceneMusic("data\\audio\\musicintro.ogg", 80);
+    const KSceneMusic music = MainMenuPlaylist().music;
+    StartSceneMusic(music.relativePath, music.volume);
     LoadMainMenuPictures();
 }
 

@@ -213,11 +213,14 @@ void UpdateAnimalPulse(int animal) {
 
 void AdvanceMusicAnimation() {
     MusicSceneVariables& scene = g_musicScene;
-    scene.backgroundAngle += 0.1f;
-    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
     for (int i = 0; i < kMusicAnimalCount; ++i) {
         UpdateAnimalPulse(i);
     }
+    if (!DecorationsMove()) {
+        return;
+    }
+    scene.backgroundAngle += 0.1f;
+    TurnPhase(scene.stripPhase, 0.08f, 6.28f);
     // The animals rock only while they do not spin.
     if (scene.spinAngle != 0) {
         return;

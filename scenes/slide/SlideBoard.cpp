@@ -165,7 +165,7 @@ void ShuffleSlideBoard() {
 
 void UpdateSlideBoard(int16_t pressed) {
     KSlideGameState& s = g_slideGame;
-    TurnPhase(s.wobblePhase, 0.02, 6.28);
+    TurnDecoration(s.wobblePhase, 0.02, 6.28);
     s.wobbleAngle = 20.0 * std::sin(s.wobblePhase);
     if (s.won) {
         // No input while the win plays.
@@ -189,7 +189,6 @@ bool IsSlideTargetDone() {
             return false;
         }
     }
-    PlaySceneSound(g_slideWonSound);
     return true;
 }
 
@@ -197,6 +196,9 @@ void UpdateSlideWin() {
     KSlideGameState& s = g_slideGame;
     if (!s.won) {
         s.won = IsSlideTargetDone();
+        if (s.won) {
+            PlaySceneSound(g_slideWonSound);
+        }
         s.hintZoom -= 0.02f;
         if (s.hintZoom <= 0.6f) {
             s.hintZoom = 0.6f;
@@ -226,6 +228,9 @@ void UpdateSlideWin() {
 }
 
 void TurnSlideClocks() {
+    if (!DecorationsMove()) {
+        return;
+    }
     KSlideGameState& s = g_slideGame;
     s.backgroundAngle += 0.2f;
     if (s.backgroundAngle >= 360.0f) {

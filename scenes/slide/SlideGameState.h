@@ -91,7 +91,7 @@ KSceneRect SlideButtonRect(int button);
 void SetupSlideBoard(int16_t level);
 void ShuffleSlideBoard();
 void UpdateSlideBoard(int16_t pressed);
-// True (and the won sound plays) when the middle position shows the whole target animal.
+// True when the middle position shows the whole target animal.
 bool IsSlideTargetDone();
 // While playing, notices the win; once won, fades the board out and then sets up the next
 // one, a level higher after every third win.

@@ -108,24 +108,38 @@ bool PointerInside(int16_t mx, int16_t my, const TaquinSlot& slot) {
     return IsStrictlyInside(tile, mx, my);
 }
 
-void DrawBoardAndClicks(bool button, int16_t mx, int16_t my) {
+// A press tries the tile under the pointer; while the finished picture shows, none. A held
+// button keeps trying, and a move cannot start while another tile slides.
+void TakeClick(bool button, int16_t mx, int16_t my) {
+    if (!button || g_taquinTimers.winCountdown > 0) {
+        return;
+    }
     for (int s = 0; s < kTaquinSlots; ++s) {
-        const TaquinSlot& slot = g_taquinSlots[s];
-        if (slot.tile == kTaquinHole) {
-            continue;
+        if (g_taquinSlots[s].tile != kTaquinHole && PointerInside(mx, my, g_taquinSlots[s])) {
+            TryMoveTaquinTile(s, true);
         }
-        if (g_taquinTimers.winCountdown > 0) {
+    }
+}
+
+// The finished picture is drawn where the first tile is (the board's origin once solved).
+void DrawFinishedPicture() {
+    for (const TaquinSlot& slot : g_taquinSlots) {
+        if (slot.tile != kTaquinHole) {
             g_taquinFinished->BlitAlphaRectFx(
                 0, 0, g_taquinFinished->GetWidth(), g_taquinFinished->GetHeight(), slot.screenX,
                 slot.screenY, g_taquinTimers.winAngle, 2.0f - g_taquinTimers.winZoomTerm,
                 g_taquinTimers.winOpacity, false, false);
             return;
         }
-        g_taquinPuzzle->BlitAlpha(slot.srcX, slot.srcY, slot.srcX + PuzzleWidth() / 3,
-                                  slot.srcY + PuzzleHeight() / 3, slot.screenX, slot.screenY, false,
-                                  false);
-        if (button && PointerInside(mx, my, slot)) {
-            TryMoveTaquinTile(s, true);
+    }
+}
+
+void DrawTiles() {
+    for (const TaquinSlot& slot : g_taquinSlots) {
+        if (slot.tile != kTaquinHole) {
+            g_taquinPuzzle->BlitAlpha(slot.srcX, slot.srcY, slot.srcX + PuzzleWidth() / 3,
+                                      slot.srcY + PuzzleHeight() / 3, slot.screenX, slot.screenY,
+                                      false, false);
         }
     }
 }
@@ -204,6 +218,14 @@ void ShuffleTaquin() {
     g_taquinShuffling = false;
 }
 
+KScenePlaylist TaquinPlaylist() {
+    return {{
+                {&g_taquinSlideSound, "data\\audio\\slide.ogg", 5, 40},
+                {&g_taquinWinSound, "data\\audio\\memorygagne.ogg", 80, 40},
+            },
+            {&g_taquinMusic, "data\\audio\\ingame03.ogg", 30}};
+}
+
 bool StartTaquin() {
     LoadScenePicture(g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
     LoadScenePicture(g_taquinBackground, "data\\gfx\\backstars.tga");
@@ -211,12 +233,9 @@ bool StartTaquin() {
     LoadScenePicture(g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
-    g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    const KSceneSound sounds[] = {
-        {&g_taquinSlideSound, "data\\audio\\slide.ogg", 5, 40},
-        {&g_taquinWinSound, "data\\audio\\memorygagne.ogg", 80, 40},
-    };
-    LoadSceneSounds(sounds);
+    const KScenePlaylist playlist = TaquinPlaylist();
+    g_taquinMusic = PlaySceneMusic(playlist.music.relativePath, playlist.music.volume);
+    LoadSceneSounds(playlist.sounds);
 
     ShuffleTaquin();
     g_frameRoutine = TaquinFrame;
@@ -225,7 +244,7 @@ bool StartTaquin() {
 
 void TaquinFrame() {
     KTaquinTimers& t = g_taquinTimers;
-    TurnPhase(t.backgroundAngle, 0.1f, 360.0f);
+    TurnDecoration(t.backgroundAngle, 0.1f, 360.0f);
     KGraphic::ResetView();
     DrawTurningBackground(g_taquinBackground, t.backgroundAngle);
     g_taquinPanel->BlitAlpha(0, 0, 200, 250, 0, 0, false, false);
@@ -247,7 +266,12 @@ void TaquinFrame() {
     for (int pass = 0; pass < 3; ++pass) {
         AdvanceSlides();
     }
-    DrawBoardAndClicks(button, mx, my);
+    TakeClick(button, mx, my);
+    if (g_taquinTimers.winCountdown > 0) {
+        DrawFinishedPicture();
+    } else {
+        DrawTiles();
+    }
 }
 
 void EndTaquin() {

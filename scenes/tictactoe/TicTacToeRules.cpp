@@ -32,7 +32,7 @@ void SetGrowthOf(int16_t owner, float growth) {
 }
 
 void UpdateCell(TicTacToeCell& cell) {
-    TurnPhase(cell.phase, 0.05f, 6.28f);
+    TurnDecoration(cell.phase, 0.05f, 6.28f);
     cell.zoom += cell.growth;
     if (cell.growth > 0) {
         cell.alpha = std::fmin(cell.alpha + 0.11f, 1.0f);
@@ -68,8 +68,8 @@ void NewTicTacToeGame() {
 
 void TurnTicTacToeClocks() {
     KTicTacToeTimers& t = g_ticTacToeTimers;
-    TurnPhase(t.backgroundAngle, 0.02f, 360.0f);
-    TurnPhase(t.dogPhase, 0.04f, 6.28f);
+    TurnDecoration(t.backgroundAngle, 0.02f, 360.0f);
+    TurnDecoration(t.dogPhase, 0.04f, 6.28f);
 }
 
 void UpdateTicTacToeCells() {
@@ -137,7 +137,6 @@ bool IsBoardFull() {
             return false;
         }
     }
-    PlaySceneSound(g_ticTacToeTaken);
     return true;
 }
 
@@ -152,7 +151,12 @@ bool CheckTicTacToeEnd() {
         SetGrowthOf(kOwnerPlayer, -0.01f);
         return true;
     }
-    return IsBoardFull();
+    // A draw sounds like a click on a taken cell.
+    if (IsBoardFull()) {
+        PlaySceneSound(g_ticTacToeTaken);
+        return true;
+    }
+    return false;
 }
 
 void RunEndCountdown() {

@@ -63,6 +63,7 @@ void PlayerTakesCell(int cell);
 void ComputerMove();
 bool HasLine(int16_t owner);
 bool IsBoardFull();
+// A line or a full board ends the game, with the sound of its end.
 bool CheckTicTacToeEnd();
 // One frame of the end: the marks fade in its last 80 frames, then a new game starts.
 void RunEndCountdown();

@@ -23,7 +23,9 @@ run() {
 run "$GAME" --help
 [ "$STATUS" = 0 ] || fail "--help gave status $STATUS"
 grep -q '^Usage: pikabo' "$OUT" || fail "--help printed: $(cat "$OUT")"
-grep -q -- '--window' "$OUT" || fail "--help does not name --window"
+for option in --window --calm --no-calm; do
+    grep -q -- "$option" "$OUT" || fail "--help does not name $option"
+done
 [ ! -s "$ERR" ] || fail "--help wrote to standard error: $(cat "$ERR")"
 
 run "$GAME" --version

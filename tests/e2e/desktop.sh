@@ -46,7 +46,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_game
 id=$(e2e_wait_game_window) || fail "no game window"
 [ "$(current_mode)" = 1024x768 ] || fail "the mode changed to $(current_mode)"
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 1024x768' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
 xprop -id "$id" WM_CLASS | grep -q "\"$APP_ID\", \"$APP_ID\"" ||
     fail "window class: $(xprop -id "$id" WM_CLASS)"
@@ -110,14 +110,14 @@ PART="window"
 e2e_launch --window
 e2e_answer_dialog ok
 id=$(e2e_wait_game_window) || fail "no game window"
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window is not 640x480: $geometry"
 xprop -id "$id" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window asks for full screen"
 sleep 1
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
 xdotool windowsize --sync "$id" 960 600 2>/dev/null || xdotool windowsize "$id" 960 600
 sleep 1
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 960x600' <<<"$geometry" || fail "window not resized: $geometry"
 read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
 expect_scaled_frame() {

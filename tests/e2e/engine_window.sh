@@ -68,7 +68,7 @@ expect_black() {
 # One run: the window, frames, the pointer; then the window is destroyed.
 e2e_start_game SDL_AUDIODRIVER=dummy
 id=$(e2e_wait_game_window) || fail "no game window"
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Position: 0,0' <<<"$geometry" || fail "window not at the screen's corner: $geometry"
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window does not cover the screen: $geometry"
 xdotool mousemove --sync 200 150
@@ -104,7 +104,7 @@ e2e_wait_exit 10
 E2E_SCREEN=1024x600x16 e2e_start_display
 e2e_start_game SDL_AUDIODRIVER=dummy
 id=$(e2e_wait_game_window) || fail "no game window on the wide desktop"
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 1024x600' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
 xdotool mousemove --sync 512 300
 sleep 0.5

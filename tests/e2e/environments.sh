@@ -53,7 +53,7 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_launch
 e2e_answer_dialog ok
 id=$(e2e_wait_game_window)
-geometry=$(xdotool getwindowgeometry "$id")
+geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 1280x1024' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
 sleep 1
 e2e_click 200 232 0.3 # game pixel (100, 100) on the driver page: continue

@@ -5,13 +5,34 @@
 # on it, and helpers to drive and look at it. Source it, call e2e_start_display, then
 # e2e_start_game: it answers the start-up dialog and passes the missing-driver page that
 # Xvfb's software OpenGL brings up, so the menu is running when it returns.
-set -euo pipefail
+#
+# A busy machine makes every step slow, never wrong: each helper waits for what it needs (a
+# window on the screen, frames the game has shown, its exit) for up to E2E_WAIT_LIMIT seconds
+# (60 unless told) and says what it waited for when it fails. No command ends a script
+# silently: a failure that set -e turns into the end names its line and command.
+set -eEuo pipefail
 
 GAME=${1:?usage: script.sh path/to/pikabo}
 E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()
+E2E_WAIT_LIMIT=${E2E_WAIT_LIMIT:-60}
+E2E_NAME=$(basename "$0" .sh)
+
+# Runs only where set -e is about to end the script (in $(...) bash turns -e off, and there a
+# failure is the caller's to judge).
+e2e_on_error() {
+    [[ $- == *e* ]] || return 0
+    echo "$E2E_NAME: $(basename "$2"), line $3: '$4' failed with status $1" >&2
+    [ -f "$ARTIFACTS/$E2E_NAME.log" ] && tail -n 20 "$ARTIFACTS/$E2E_NAME.log" | sed 's/^/  log: /' >&2
+    return 0
+}
+trap 'e2e_on_error $? "${BASH_SOURCE[0]}" "$LINENO" "$BASH_COMMAND"' ERR
+
+WINDOW_TOOLS=$E2E_TOOLS
+# shellcheck source=../support/windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../support/windows.sh"
 # Each run is a session of its own: runs side by side, and a game played on the desktop
 # meanwhile, never meet in the lock that allows one copy of the game per session.
 E2E_RUNTIME=$(mktemp -d)
@@ -41,34 +62,118 @@ e2e_start_display() {
     export DISPLAY=":$n"
 }
 
-# Waits until a window whose name matches $1 is mapped; prints its id.
+# Waits until a window whose title (or instance) matches the regular expression $1 is on the
+# screen; prints its id.
 e2e_wait_window() {
-    local i id
-    for i in $(seq 200); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    echo "window '$1' did not appear" >&2
+    windows_wait "a window named '$1'" "$E2E_WAIT_LIMIT" name "$1" || e2e_say_game_state
+}
+
+# Waits until the game's own window (640 x 480 or larger, its class the program's id, on the
+# screen) is there; prints its id. SDL names it in UTF-8 only; the class tells it from the
+# start-up dialog and the boxes, which are smaller.
+e2e_wait_game_window() {
+    windows_wait "the game's window (class pikabo, 640x480 or larger)" "$E2E_WAIT_LIMIT" \
+        class pikabo 640 480 || e2e_say_game_state
+}
+
+# Prints the window's place and size as "xdotool getwindowgeometry" does; fails, saying so,
+# when the window is not on the screen (any more).
+e2e_window_geometry() {
+    local geometry
+    geometry=$(windows_geometry "$1") || return 1
+    printf 'Window %s\n  Position: %s (screen: 0)\n  Geometry: %s\n' "$1" \
+        "$(sed 's/^[0-9]*x[0-9]*+\([-0-9]*\)+\([-0-9]*\)$/\1,\2/' <<<"$geometry")" "${geometry%%+*}"
+}
+
+# After a wait in vain: whether the game still runs, and its exit status; status 1.
+e2e_say_game_state() {
+    if [ -z "${GAME_PID:-}" ]; then
+        echo "  (no game was started)" >&2
+    elif kill -0 "$GAME_PID" 2>/dev/null; then
+        echo "  (the game, pid $GAME_PID, still runs)" >&2
+    else
+        echo "  (the game, pid $GAME_PID, has ended)" >&2
+    fi
     return 1
 }
 
-# Waits until the game's own window (640 x 480 or larger, its class the program's id) is
-# mapped; prints its id. SDL names it in UTF-8 only, which xdotool's name search does not
-# read.
-e2e_wait_game_window() {
-    local i id size
-    for i in $(seq 200); do
-        for id in $(xdotool search --onlyvisible --class pikabo 2>/dev/null); do
-            size=$(xdotool getwindowgeometry "$id" 2>/dev/null | sed -n 's/.*Geometry: //p')
-            case "$size" in
-            640x480 | [0-9][0-9][0-9][0-9]x*) echo "$id"; return 0 ;;
-            esac
-        done
+# The number of frames the game started last has shown (its swaps in the frame log; with a
+# mark, only those after the first picture loaded since the mark).
+e2e_frame_count() {
+    if [ -n "${E2E_FRAMES:-}" ] && [ -f "$E2E_FRAMES" ]; then
+        awk -v mark="${1:-}" 'NR > mark + 0 && $3 == "tex" { loaded = 1 }
+            NR > mark + 0 && $3 == "sdl" && (mark == "" || loaded) { n++ }
+            END { print n + 0 }' "$E2E_FRAMES"
+    else
+        echo 0
+    fi
+}
+
+# A mark in the frame log, for e2e_frame_count and e2e_settle: the lines so far.
+e2e_frame_mark() {
+    if [ -n "${E2E_FRAMES:-}" ] && [ -f "$E2E_FRAMES" ]; then
+        awk 'END { print NR }' "$E2E_FRAMES"
+    else
+        echo 0
+    fi
+}
+
+# The ids of the game's small windows on the screen (its class, narrower than its window):
+# the start-up dialog and the boxes.
+e2e_small_windows() {
+    windows_list | awk '$5 ~ /pikabo/ { split($3, size, "x"); if (size[1] + 0 < 640) print $1 }'
+}
+
+# Notes the small windows on the screen before an action, so that e2e_settle can tell a box
+# the action brought up.
+e2e_note_boxes() {
+    E2E_BOXES_BEFORE=$(e2e_small_windows)
+}
+
+# Waits until the game has shown $1 more frames (with a mark $3: until it has shown $1 frames
+# after a picture loaded since the mark, as a new scene's are), has ended, or shows a box that
+# was not there at the last e2e_note_boxes (a box holds the frames until it is answered); $2
+# says what for, in the message when none of that comes.
+e2e_settle() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT)) mark=${3:-} target before=${E2E_BOXES_BEFORE:-} now
+    if [ -z "${E2E_FRAMES:-}" ]; then
+        sleep 0.5 # no frame log: only time can tell
+        return 0
+    fi
+    if [ -n "$mark" ]; then target=$1; else target=$(($(e2e_frame_count) + $1)); fi
+    while [ "$(e2e_frame_count "$mark")" -lt "$target" ]; do
+        kill -0 "$GAME_PID" 2>/dev/null || return 0
+        now=$(e2e_small_windows)
+        if [ -n "$now" ] && grep -qvxF "${before:-none}" <<<"$now"; then return 0; fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for frames after $2; $(e2e_frame_count "$mark") of $target shown" >&2
+            exit 1
+        fi
         sleep 0.05
     done
-    echo "the game window did not appear" >&2
-    return 1
+}
+
+# Waits until the game has shown $1 more frames ($2 says what for, in the message when it
+# does not). A frame shown after an input event has read it; one shown after a scene's change
+# shows the new scene.
+e2e_wait_frames() {
+    local target deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    if [ -z "${E2E_FRAMES:-}" ]; then
+        sleep "$(awk -v n="$1" 'BEGIN { print n * 0.05 }')" # no frame log: only time can tell
+        return 0
+    fi
+    target=$(($(e2e_frame_count) + $1))
+    while [ "$(e2e_frame_count)" -lt "$target" ]; do
+        if ! kill -0 "$GAME_PID" 2>/dev/null; then
+            echo "$E2E_NAME: the game ended while waiting for $1 frames${2:+ ($2)}" >&2
+            exit 1
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $1 frames${2:+ ($2)}; $(e2e_frame_count) of $target shown" >&2
+            exit 1
+        fi
+        sleep 0.02
+    done
 }
 
 # Asks the game window to close, as the window manager's close button does.
@@ -77,23 +182,34 @@ e2e_close_game() {
     id=$(e2e_wait_game_window) && "$E2E_TOOLS/e2e_close_window" "$id"
 }
 
+# Moves the pointer and waits until the X server has it there ("mousemove --sync" alone waits
+# in vain for a move when the pointer already is at the place).
+e2e_move_pointer() {
+    local x y
+    read -r x y < <(xdotool getmouselocation | sed 's/^x:\([0-9]*\) y:\([0-9]*\).*/\1 \2/')
+    [ "$x,$y" = "$1,$2" ] || xdotool mousemove --sync "$1" "$2"
+}
+
 # A press held for a quarter of a second, as a child clicks; a game that acts on the release
 # takes it as one click. (Taps quicker than a frame are tried in desktop.sh.)
 e2e_press_at() {
-    xdotool mousemove "$1" "$2"
-    sleep 0.2
+    e2e_note_boxes
+    e2e_move_pointer "$1" "$2"
     xdotool mousedown 1
     sleep 0.25
+    e2e_settle 3 "the button held at $1,$2"
     xdotool mouseup 1
-    sleep 0.3
+    e2e_settle 3 "the button released at $1,$2"
 }
 
 # A key held for a quarter of a second. (A quick key is tried in desktop.sh.)
 e2e_hold_key() {
+    e2e_note_boxes
     xdotool keydown "$1"
     sleep 0.25
+    e2e_settle 3 "the key $1 held"
     xdotool keyup "$1"
-    sleep 0.3
+    e2e_settle 3 "the key $1 released"
 }
 
 # Fails the test when the game has ended.
@@ -157,13 +273,15 @@ e2e_screenshot() {
 # Runs the game in the background (extra "NAME=value" arguments go to its environment, the
 # others to its command line); its output goes to $ARTIFACTS/$E2E_NAME.log and its pid to
 # GAME_PID.
-E2E_NAME=$(basename "$0" .sh)
 export NO_AT_BRIDGE=1
 # The scripts look for the English titles and messages whatever the machine speaks; a run in
 # another language passes LANGUAGE and a locale to e2e_launch.
 export LANGUAGE=en
 # The unit tests' offscreen video driver must not reach the real program: it runs on Xvfb.
 unset SDL_VIDEODRIVER
+# Nor a Wayland desktop the tests run on: the start-up dialog would go there, and the one-copy
+# lock would be that desktop's.
+unset WAYLAND_DISPLAY
 e2e_launch() {
     local settings=() arguments=() a
     for a in "$@"; do
@@ -172,6 +290,16 @@ e2e_launch() {
         *) arguments+=("$a") ;;
         esac
     done
+    # Each start logs its frames afresh (see e2e_wait_frames).
+    E2E_LAUNCHES=$((${E2E_LAUNCHES:-0} + 1))
+    E2E_FRAMES=
+    if [ -e "$E2E_TOOLS/libbench_swap_stamp.so" ]; then
+        E2E_FRAMES=$ARTIFACTS/$E2E_NAME-frames-$E2E_LAUNCHES.log
+        rm -f "$E2E_FRAMES"
+        # A sanitizer build would refuse a preload ahead of its own runtime.
+        settings=("LD_PRELOAD=$E2E_TOOLS/libbench_swap_stamp.so" "BENCH_SWAP_LOG=$E2E_FRAMES"
+            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "${settings[@]}")
+    fi
     env "${settings[@]}" "$GAME" "${arguments[@]}" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
@@ -179,10 +307,13 @@ e2e_launch() {
 
 # A press held for a while (0.2 s unless $3 says otherwise) at a screen position.
 e2e_click() {
-    xdotool mousemove --sync "$1" "$2"
+    e2e_note_boxes
+    e2e_move_pointer "$1" "$2"
     xdotool mousedown 1
     sleep "${3:-0.2}"
+    e2e_settle 3 "the button held at $1,$2"
     xdotool mouseup 1
+    e2e_settle 3 "the button released at $1,$2"
 }
 
 # Answers the start-up dialog: "ok", "nomusic" (tick "No Music", then Ok), "quit" or "help".
@@ -202,10 +333,14 @@ e2e_answer_dialog() {
 # Xvfb's OpenGL is a software renderer, so the missing-driver page comes before the menu;
 # a click away from both of its buttons (and from every menu item) continues.
 e2e_pass_driver_page() {
+    local mark
     e2e_wait_game_window >/dev/null
-    sleep 1
+    e2e_note_boxes
+    # The page is drawn twice after its picture is loaded, then waits without drawing.
+    e2e_settle 2 "the driver page drawn" 0
+    mark=$(e2e_frame_mark)
     e2e_click 100 100 0.3
-    sleep 0.5
+    e2e_settle 3 "the menu's first frames" "$mark"
 }
 
 # The usual start: dialog answered with Ok (or $1), driver page passed, menu running.

@@ -52,7 +52,7 @@ e2e_expect_running "the first copy after the dialog"
 # In the menu, with another window over the game: the second start raises the game above it.
 xmessage -geometry 640x480+0+0 -name cover "covering the game" &
 E2E_PIDS+=($!)
-COVER=$(e2e_wait_window "^cover$" 2>/dev/null || xdotool search --sync --class xmessage | head -n 1)
+COVER=$(e2e_wait_window "^cover$") || fail "the covering window did not come"
 GAME_WINDOW=$(e2e_wait_game_window)
 # The window's place in the stacking order, the top-most first (as xwininfo lists them).
 stack_position() {
@@ -78,7 +78,7 @@ e2e_quit_from_menu
 LOCK="$XDG_RUNTIME_DIR/$(sed -n 's/.*PIKABO_APP_ID "\(.*\)".*/\1/p' \
     "$(dirname "$GAME")/generated/BuildInfo.h" 2>/dev/null).lock"
 [ -n "$LOCK" ] && [ "$LOCK" != "$XDG_RUNTIME_DIR/.lock" ] || fail "no app id in BuildInfo.h"
-flock "$LOCK" sleep 60 &
+flock "$LOCK" sleep 60 >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 sleep 0.3
 e2e_launch

@@ -21,7 +21,7 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >"$root.log" 2>&1 ||
     { cat "$root.log" >&2; rm -f "$root.log"; fail "cmake --install failed"; }
 rm -f "$root.log"
 
-declare -A spdx=([GPL-3+]=GPL-3.0-or-later [GPL-2+]=GPL-2.0-or-later [Apache-2.0]=Apache-2.0
+declare -A spdx=([GPL-3+]=GPL-3.0-or-later [GPL-3]=GPL-3.0-only [GPL-2+]=GPL-2.0-or-later [Apache-2.0]=Apache-2.0
     [MIT]=MIT [OFL-1.1]=OFL-1.1 [CC0-1.0]=CC0-1.0)
 on() { case "$1" in ON | on | 1 | TRUE | true | YES | yes) return 0 ;; *) return 1 ;; esac; }
 for package in pikabo pikabo-data; do

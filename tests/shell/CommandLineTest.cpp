@@ -17,6 +17,7 @@ namespace {
 struct KAnswer {
     KLaunchAction action;
     bool windowed;
+    KCalmChoice calm;
     int status;
     std::string out;
     std::string err;
@@ -41,7 +42,8 @@ KAnswer Answer(std::vector<const char*> arguments) {
     std::FILE* err = std::tmpfile();
     const int status =
         options.action == KLaunchAction::kPlay ? -1 : AnswerCommandLine(options, out, err);
-    KAnswer answer{options.action, options.windowed, status, ReadAll(out), ReadAll(err)};
+    KAnswer answer{options.action, options.windowed, options.calm,
+                   status,         ReadAll(out),     ReadAll(err)};
     std::fclose(out);
     std::fclose(err);
     return answer;
@@ -49,28 +51,41 @@ KAnswer Answer(std::vector<const char*> arguments) {
 
 TEST(CommandLine, EachArgumentListToItsOutcomeAndStatus) {
     using A = KLaunchAction;
+    constexpr KCalmChoice kDesktop = KCalmChoice::kFollowDesktop;
+    constexpr KCalmChoice kCalm = KCalmChoice::kCalm;
+    constexpr KCalmChoice kNotCalm = KCalmChoice::kNotCalm;
     struct Case {
         std::vector<const char*> arguments;
         A action;
         bool windowed;
+        KCalmChoice calm;
         int status; // -1: the game plays
     };
     const Case cases[] = {
-        {{}, A::kPlay, false, -1},
-        {{"--window"}, A::kPlay, true, -1},
-        {{"--window", "--window"}, A::kPlay, true, -1},
-        {{"--help"}, A::kShowHelp, false, 0},
-        {{"--version"}, A::kShowVersion, false, 0},
-        {{"--version", "--help"}, A::kShowHelp, false, 0},
-        {{"--window", "--version"}, A::kShowVersion, true, 0},
-        {{"--bogus"}, A::kUsageError, false, 2},
-        {{"-h"}, A::kUsageError, false, 2},
-        {{"--Window"}, A::kUsageError, false, 2},
-        {{"--window=yes"}, A::kUsageError, false, 2},
-        {{"level1"}, A::kUsageError, false, 2},
-        {{""}, A::kUsageError, false, 2},
-        {{"--help", "--bogus"}, A::kUsageError, false, 2},
-        {{"--"}, A::kUsageError, false, 2},
+        {{}, A::kPlay, false, kDesktop, -1},
+        {{"--window"}, A::kPlay, true, kDesktop, -1},
+        {{"--window", "--window"}, A::kPlay, true, kDesktop, -1},
+        {{"--calm"}, A::kPlay, false, kCalm, -1},
+        {{"--no-calm"}, A::kPlay, false, kNotCalm, -1},
+        {{"--window", "--calm"}, A::kPlay, true, kCalm, -1},
+        // The last of the two says.
+        {{"--calm", "--no-calm"}, A::kPlay, false, kNotCalm, -1},
+        {{"--no-calm", "--calm"}, A::kPlay, false, kCalm, -1},
+        {{"--help"}, A::kShowHelp, false, kDesktop, 0},
+        {{"--version"}, A::kShowVersion, false, kDesktop, 0},
+        {{"--version", "--help"}, A::kShowHelp, false, kDesktop, 0},
+        {{"--window", "--version"}, A::kShowVersion, true, kDesktop, 0},
+        {{"--calm", "--help"}, A::kShowHelp, false, kCalm, 0},
+        {{"--bogus"}, A::kUsageError, false, kDesktop, 2},
+        {{"-h"}, A::kUsageError, false, kDesktop, 2},
+        {{"--Window"}, A::kUsageError, false, kDesktop, 2},
+        {{"--window=yes"}, A::kUsageError, false, kDesktop, 2},
+        {{"--calm=yes"}, A::kUsageError, false, kDesktop, 2},
+        {{"--nocalm"}, A::kUsageError, false, kDesktop, 2},
+        {{"level1"}, A::kUsageError, false, kDesktop, 2},
+        {{""}, A::kUsageError, false, kDesktop, 2},
+        {{"--help", "--bogus"}, A::kUsageError, false, kDesktop, 2},
+        {{"--"}, A::kUsageError, false, kDesktop, 2},
     };
     for (const Case& c : cases) {
         std::string line;
@@ -82,6 +97,7 @@ TEST(CommandLine, EachArgumentListToItsOutcomeAndStatus) {
         EXPECT_EQ(answer.action, c.action);
         if (c.action != A::kUsageError) {
             EXPECT_EQ(answer.windowed, c.windowed);
+            EXPECT_EQ(answer.calm, c.calm);
         }
         EXPECT_EQ(answer.status, c.status);
         // Only a usage error writes to standard error, and then nothing to standard output.
@@ -92,7 +108,7 @@ TEST(CommandLine, EachArgumentListToItsOutcomeAndStatus) {
 
 TEST(CommandLine, HelpVersionAndUsageSayWhatTheyShould) {
     const KAnswer help = Answer({"--help"});
-    for (const char* option : {"--window", "--help", "--version"}) {
+    for (const char* option : {"--window", "--calm", "--no-calm", "--help", "--version"}) {
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
     }
     EXPECT_EQ(help.out.rfind("Usage: pikabo", 0), 0u);

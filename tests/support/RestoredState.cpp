@@ -3,6 +3,7 @@
 
 #include "tests/support/RestoredState.h"
 
+#include "platform/CalmMode.h"
 #include "platform/Paths.h"
 #include "platform/WindowState.h"
 #include "scenes/blocks/BlockGameState.h"
@@ -27,6 +28,7 @@ KRestoredSceneState::KRestoredSceneState() {
     Keep(g_frameRoutine);
     Keep(g_musicEnabled);
     Keep(g_windowState.quitRequested);
+    Keep(g_calmMode);
 
     Keep(g_mainMenuAnimation);
 

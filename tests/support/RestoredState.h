@@ -32,7 +32,8 @@ class KRestoredState {
 
 // Everything the scenes and the shell keep between frames for the whole run: each scene's
 // board, progress and timers, the menu's animation, the installed frame routine, the music
-// switch, the data folder and the quit flag. A scene that gains such a value adds it here.
+// switch, calm mode, the data folder and the quit flag. A scene that gains such a value adds it
+// here.
 class KRestoredSceneState : public KRestoredState {
   public:
     KRestoredSceneState();

@@ -4,6 +4,7 @@
 #include "tests/support/SceneTest.h"
 
 #include "graphics/KGraphic.h"
+#include "platform/CalmMode.h"
 #include "platform/Clock.h"
 #include "scenes/blocks/BlockGame.h"
 #include "scenes/memory/MemoryGame.h"
@@ -15,6 +16,7 @@
 #include "shell/Scene.h"
 
 #include <cstdlib>
+#include <cstring>
 
 uint32_t KSceneTest::s_ticks = 1000;
 
@@ -29,6 +31,7 @@ void KSceneTest::SetUp() {
     // Sounds are checked through their tracks, so a sound device must exist.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     InstallRecorders();
+    g_calmMode = IsCalmRun();
     s_ticks = 1000;
     SetScriptedInput(&input);
     SetTickSource(SceneTicks);
@@ -45,6 +48,11 @@ void KSceneTest::TearDown() {
     EndTicTacToe();
     SetScriptedInput(nullptr);
     SetTickSource(nullptr);
+}
+
+bool KSceneTest::IsCalmRun() {
+    const char* calm = std::getenv("PIKABO_TEST_CALM");
+    return calm != nullptr && std::strcmp(calm, "1") == 0;
 }
 
 void KSceneTest::Frame(int count) {

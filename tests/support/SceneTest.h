@@ -19,6 +19,10 @@ class KSceneTest : public testing::Test {
   public:
     // What GetTicks answers, so every deal and shuffle is repeatable; 1000 at each start.
     static uint32_t s_ticks;
+    // Every scene test program also runs whole in calm mode (PIKABO_TEST_CALM=1, see
+    // tests/scenes/CMakeLists.txt); SetUp puts the scenes in the run's mode and the mode is
+    // put back when the test ends.
+    static bool IsCalmRun();
 
   protected:
     void SetUp() override;

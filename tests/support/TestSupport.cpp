@@ -131,3 +131,13 @@ unsigned KOffscreenGl::ReadPixel(int x, int y) const {
     glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
 }
+
+std::vector<unsigned char> ReadFrameDrawnWith(const KOffscreenGl& gl, bool shortcuts,
+                                              const std::function<void()>& draw, float red,
+                                              float green, float blue) {
+    KGraphic::g_drawShortcuts = shortcuts;
+    KGraphic::SetClearColor(red, green, blue, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    draw();
+    return gl.ReadPixels();
+}

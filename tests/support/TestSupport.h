@@ -4,6 +4,7 @@
 // Headless fixtures shared by the test programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,14 @@ void KeepLoadedLibraries();
 bool IsNearColour(unsigned a, unsigned b);
 // The colour `top` drawn at this opacity over `bottom`.
 unsigned BlendColour(unsigned top, unsigned bottom, float opacity);
+
+// The frame `draw` makes on a screen cleared to the colour, with the drawing shortcuts
+// (graphics/DrawShortcuts.h) on or off, read back as RGBA bytes; g_drawShortcuts is left as
+// asked, for the caller's fixture to put back.
+class KOffscreenGl;
+std::vector<unsigned char> ReadFrameDrawnWith(const KOffscreenGl& gl, bool shortcuts,
+                                              const std::function<void()>& draw, float red = 0,
+                                              float green = 0, float blue = 0);
 
 // An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
 // recorded for KGraphic, so pictures load and draw without a display.

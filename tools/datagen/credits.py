@@ -22,8 +22,8 @@ PIKABO = "2026 The Pikabo developers"
 ROOT = provenance.ROOT
 
 # Short names of the copyright file and their SPDX identifiers.
-SPDX = {"GPL-3+": "GPL-3.0-or-later", "GPL-2+": "GPL-2.0-or-later", "Apache-2.0": "Apache-2.0",
-        "MIT": "MIT", "OFL-1.1": "OFL-1.1", "CC0-1.0": "CC0-1.0"}
+SPDX = {"GPL-3+": "GPL-3.0-or-later", "GPL-3": "GPL-3.0-only", "GPL-2+": "GPL-2.0-or-later",
+        "Apache-2.0": "Apache-2.0", "MIT": "MIT", "OFL-1.1": "OFL-1.1", "CC0-1.0": "CC0-1.0"}
 
 # Each work: its name and holders; its licence; "own" when the file is new work of Pikabo's
 # drawn or rendered from it (the file then carries both licences), "edit" when the file is
@@ -53,13 +53,24 @@ WORKS = {
             "/usr/share/tuxpaint/stamps/animals/mammals/pig.ogg": "childsplay",
             "/usr/share/tuxpaint/stamps/animals/amphibians/frog.ogg": "childsplay",
             "/usr/share/tuxpaint/stamps/animals/mammals/bovines/cow.ogg": "childsplay",
-            "/usr/share/tuxpaint/stamps/animals/mammals/bovines/sheep.ogg": "mudchute",
         },
         what="animal recordings of the Tux Paint Stamps (Debian package "
              "tuxpaint-stamps-default), under the GNU General Public License version 2 or "
              "later, edited by the Pikabo data generator as listed",
-        page="the recordings of the music game's animals, under the GNU General Public "
-             "License version 2 or later; cut, filtered, faded and levelled for Pikabo."),
+        page="the recordings of the music game's dog, pig, frog and cow, under the GNU "
+             "General Public License version 2 or later; cut, filtered, faded and levelled "
+             "for Pikabo."),
+    "gcompris-qt-data": dict(
+        name="GCompris",
+        copyright=["2000, 2008 Bruno Coudoin and others", "Franck Doucet"],
+        license="GPL-3", mode="edit",
+        what="sheep of GCompris's farm animals (Debian package gcompris-qt-data, whose "
+             "copyright file gives its explore_farm_animals/resource/animals/* to Bruno "
+             "Coudoin and others and Franck Doucet, under the GNU General Public License "
+             "version 3), edited by the Pikabo data generator as listed",
+        page="the recording of the music game's sheep, from its farm animals, under the GNU "
+             "General Public License version 3; cut, filtered, faded and levelled for "
+             "Pikabo."),
     "musescore-general-soundfont-small": dict(
         name="MuseScore General Lite sound font",
         copyright=["2018-2021 S. Christian Collins", "2014-2017 Michael Cowgill",
@@ -88,10 +99,6 @@ ORIGINS = {
         copyright="2002-2005 Stas Zytkiewicz <childsplay@users.sf.net>",
         note="imported into the Tux Paint Stamps from Childsplay (adapted by Pere Pujal i "
              "Carabantes), as the stamps' changelog records under 2007.July.1"),
-    "mudchute": dict(
-        copyright="2007 Caroline Ford <caroline.ford.work@googlemail.com>",
-        note="one of the animals of Mudchute Park and Farm, England, contributed by "
-             "Caroline Ford, as the stamps' changelog records under 2007.July.1"),
 }
 
 

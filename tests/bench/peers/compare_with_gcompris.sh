@@ -44,7 +44,7 @@ RUNS=${RUNS:-5}
 SCREEN=${BENCH_SCREEN:-640x480x24}
 WORK=${BENCH_ARTIFACTS:-$(mktemp -d /tmp/pikabo-peers.XXXXXX)}
 mkdir -p "$WORK/home"
-for tool in "$SHIM" "$STAMP"; do
+for tool in "$SHIM" "$STAMP" "$BUILD/e2e_list_windows"; do
     [ -e "$tool" ] || { echo "build $(basename "$tool") first (cmake --build build)" >&2; exit 1; }
 done
 [ -x "$GCOMPRIS" ] || { echo "no $GCOMPRIS: apt-get install gcompris-qt libqt5svg5" >&2; exit 1; }
@@ -102,16 +102,10 @@ wait_for() {
 }
 ms() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) / 1000 }'; }
 
-wait_window() {
-    local id
-    for _ in $(seq 400); do
-        id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
-        [ -n "$id" ] && { echo "$id"; return 0; }
-        sleep 0.05
-    done
-    echo "window '$1' did not appear" >&2
-    return 1
-}
+WINDOW_TOOLS=$BUILD
+# shellcheck source=../../support/windows.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/windows.sh"
+wait_window() { windows_wait "a window named '$1'" 20 name "$1"; }
 
 # A field of /proc/PID/status (VmRSS unless told) or of /proc/PID/smaps_rollup (Pss...), in MB.
 rss_mb() { awk -v f="${2:-VmRSS}:" '$1 == f { printf "%.1f", $2 / 1024 }' "/proc/$1/status"; }

@@ -271,17 +271,19 @@ TEST_F(BlockGameTest, OnceAllRowsMoveTheRowLeavingTheScreenIsDealtAtTheTop) {
     EXPECT_EQ(g_blockRows[5].y, kBlockRowStartY);
 }
 
+// In calm mode both stand where they are.
 TEST_F(BlockGameTest, BackgroundAndSideColumnsDriftAndWrap) {
+    const bool drifts = !IsCalmRun();
     g_blockBackgroundScroll = 0.0f;
     g_blockSideScroll = 0.0f;
     Frame(4);
-    EXPECT_EQ(g_blockBackgroundScroll, -1.0f);
-    EXPECT_EQ(g_blockSideScroll, -2.0f);
+    EXPECT_EQ(g_blockBackgroundScroll, drifts ? -1.0f : 0.0f);
+    EXPECT_EQ(g_blockSideScroll, drifts ? -2.0f : 0.0f);
     g_blockBackgroundScroll = -511.75f;
     g_blockSideScroll = -271.5f;
     Frame();
-    EXPECT_EQ(g_blockBackgroundScroll, 0.0f);
-    EXPECT_EQ(g_blockSideScroll, 0.0f);
+    EXPECT_EQ(g_blockBackgroundScroll, drifts ? 0.0f : -511.75f);
+    EXPECT_EQ(g_blockSideScroll, drifts ? 0.0f : -271.5f);
 }
 
 TEST_F(BlockGameTest, EscapeEndsTheGameAndReturnsToTheMenu) {

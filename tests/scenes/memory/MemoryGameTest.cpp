@@ -128,6 +128,34 @@ TEST(MemoryDeal, EachPictureTwiceFaceDownAndTheSameTicksGiveTheSameDeal) {
     SetTickSource(nullptr);
 }
 
+// Two cards shown match exactly when they hold the same picture: every pair of pictures, at
+// positions early and late on the board and either way round.
+TEST(MemoryPairCheck, TwoShownCardsMatchOnlyWhenTheirPicturesAreTheSame) {
+    KRestoredSceneState restored;
+    const std::pair<int, int> places[] = {{0, 1}, {3, 12}, {5, 10}, {14, 15}};
+    for (const auto& [p, q] : places) {
+        for (int a = 0; a < 8; ++a) {
+            for (int b = 0; b < 8; ++b) {
+                SCOPED_TRACE(testing::Message() << "pictures " << a << " and " << b
+                                                << " at positions " << p << " and " << q);
+                for (int i = 0; i < kMemoryCardCount; ++i) {
+                    g_memoryCards[i] = {i % 8, kCardFaceDown, 1.0f};
+                }
+                g_memoryCards[p].value = a;
+                g_memoryCards[p].state = kCardFaceUp;
+                g_memoryCards[q].value = b;
+                g_memoryCards[q].state = kCardFaceUp;
+                g_memoryState = kMemoryPlaying;
+                CheckRevealedPair();
+                const uint8_t expected = a == b ? kCardMatched : kCardFaceUp;
+                EXPECT_EQ(g_memoryCards[p].state, expected);
+                EXPECT_EQ(g_memoryCards[q].state, expected);
+                EXPECT_EQ(g_memoryState, a == b ? kMemoryPairFound : kMemoryPlaying);
+            }
+        }
+    }
+}
+
 class MemoryGameTest : public KSceneTest {
   protected:
     void SetUp() override {
@@ -401,7 +429,7 @@ TEST_F(MemoryGameTest, HeldF4DealsEveryFrameAndLeavesTheTimersAlone) {
     input.keys[kKeyF4] = true;
     Frame(3);
     ExpectFreshDeal();
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 3 * 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 3 * 0.12f);
     EXPECT_FLOAT_EQ(g_memoryTimers.hoverPhase, phase);
     EXPECT_EQ(g_frameRoutine, &MemoryGameFrame);
 }
@@ -457,7 +485,7 @@ TEST_F(MemoryGameTest, APauseLeftWithEscapeGoesOnAtTheNextVisit) {
     ExpectFreshDeal();
     EXPECT_EQ(g_memoryState, kMemoryPairFound);
     EXPECT_EQ(g_memoryTimers.pauseCounter, 30);
-    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, angle + 0.12f);
+    EXPECT_FLOAT_EQ(g_memoryTimers.backgroundAngle, IsCalmRun() ? angle : angle + 0.12f);
     Frame(70);
     EXPECT_EQ(g_memoryState, kMemoryPlaying);
 }

@@ -20,6 +20,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,16 @@ bool IsInOtherItem(int item, int x, int y) {
         }
     }
     return false;
+}
+
+// The pulse's phase after it has moved on to `phase` from 0: in calm mode the hovered item
+// swells to the top of its pulse (a quarter turn) and stays there.
+double PulsePhase(double phase) {
+    return KSceneTest::IsCalmRun() ? std::min(phase, 1.5707963267948966) : phase;
+}
+// The background's angle once it has turned to `angle` from its first: calm mode keeps it.
+float BackgroundAngle(float angle) {
+    return KSceneTest::IsCalmRun() ? 0.0f : angle;
 }
 
 // The quit item and the tic-tac-toe item overlap; points are chosen in one item only.
@@ -176,7 +187,7 @@ TEST_F(MainMenuTest, HoveredItemPulsesFromItsNaturalSize) {
     EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[2], 1.0f);
     Frame(16);
     const double phase = g_mainMenuAnimation.pulsePhase;
-    EXPECT_NEAR(phase, 1.6, 1e-9);
+    EXPECT_NEAR(phase, PulsePhase(1.6), 1e-9);
     EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[2], float(1.0 + 0.07 * std::sin(phase)));
 }
 
@@ -184,16 +195,16 @@ TEST_F(MainMenuTest, PulsePhaseWrapsToZeroPastOneTurn) {
     MoveTo(MidX(2), MidY(2));
     Frame();
     Frame(62);
-    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, 6.2, 1e-9);
+    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, PulsePhase(6.2), 1e-9);
     Frame();
-    EXPECT_DOUBLE_EQ(g_mainMenuAnimation.pulsePhase, 0.0);
+    EXPECT_DOUBLE_EQ(g_mainMenuAnimation.pulsePhase, IsCalmRun() ? PulsePhase(6.3) : 0.0);
 }
 
 TEST_F(MainMenuTest, BackgroundTurnsHalfADegreeAFrameFromAFullTurn) {
     Frame();
-    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, 360.0f);
+    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, BackgroundAngle(360.0f));
     Frame(2);
-    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, 359.0f);
+    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, BackgroundAngle(359.0f));
 }
 
 TEST_F(MainMenuTest, MovingToAnotherItemRestartsThePulse) {
@@ -219,7 +230,7 @@ TEST_F(MainMenuTest, MovingAwayAndBackContinuesThePulse) {
     MoveTo(MidX(2), MidY(2));
     Frame();
     EXPECT_EQ(g_mainMenuAnimation.hoveredItem, 2);
-    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, 1.6, 1e-9);
+    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, PulsePhase(1.6), 1e-9);
     EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[2],
                     float(1.0 + 0.07 * std::sin(g_mainMenuAnimation.pulsePhase)));
 }
@@ -272,8 +283,9 @@ TEST_F(MainMenuTest, StateIsCarriedAcrossAGameVisit) {
     // The press came before item 2 was hovered, so item 3 still holds the pulse.
     MoveTo(kOutsideX, kOutsideY);
     Frame();
-    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, before.pulsePhase + 0.1, 1e-9);
-    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle, before.backgroundAngle - 0.5f);
+    EXPECT_NEAR(g_mainMenuAnimation.pulsePhase, PulsePhase(before.pulsePhase + 0.1), 1e-9);
+    EXPECT_FLOAT_EQ(g_mainMenuAnimation.backgroundAngle,
+                    BackgroundAngle(before.backgroundAngle - 0.5f));
     EXPECT_FLOAT_EQ(g_mainMenuAnimation.itemZoom[3], before.itemZoom[3] - 0.005f);
 }
 

@@ -411,7 +411,8 @@ TEST_F(SilentMusicGame, NewVisitResetsTheBoardButKeepsTheTimers) {
     g_musicScene.pauseFrames = 7;
     float background = g_musicScene.backgroundAngle;
     float strip = g_musicScene.stripPhase;
-    EXPECT_GT(background, 0.0f);
+    // Calm mode keeps the background at its first angle.
+    EXPECT_EQ(background > 0.0f, !IsCalmRun());
     EndMusicGame();
     EndMusicGame();
     StartMusicGame();

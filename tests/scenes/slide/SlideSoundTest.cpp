@@ -46,6 +46,15 @@ TEST_F(SlideHandMixedSoundTest, SlideSelectionAndWinEachPlayTheirSound) {
     EXPECT_TRUE(g_slideWonSound->IsPlaying());
 }
 
+// Asking whether the target is whole plays nothing: the win's sound comes with the win.
+TEST_F(SlideHandMixedSoundTest, TheWinQueryPlaysNoSound) {
+    Start(3);
+    Solve();
+    EXPECT_TRUE(IsSlideTargetDone());
+    EXPECT_FALSE(g_slideWonSound->IsPlaying());
+    EXPECT_FALSE(g_slideGame.won);
+}
+
 // The music streams in real time from its own thread, on the machine's sound device.
 TEST_F(SlideSoundTest, MusicPlaysOnlyWhileEnabled) {
     {

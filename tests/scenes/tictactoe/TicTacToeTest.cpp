@@ -154,6 +154,20 @@ TEST_F(TicTacToeTest, AFullBoardWithoutALineIsADraw) {
     EXPECT_EQ(EndSoundPlaying(), "draw");
 }
 
+// The board's questions answer and play nothing; the end that follows them plays its sound.
+TEST_F(TicTacToeTest, TheBoardQueriesPlayNoSound) {
+    ASSERT_NO_FATAL_FAILURE(PlayOutSounds());
+    for (const char* board : {"PCPPCCCPP", "PPPCC.C..", "CCCPP.P.."}) {
+        SCOPED_TRACE(board);
+        SetBoard(board);
+        IsBoardFull();
+        HasLine(kOwnerPlayer);
+        HasLine(kOwnerComputer);
+        EXPECT_EQ(EndSoundPlaying(), "");
+        EXPECT_FALSE(g_ticTacToeClick->IsPlaying());
+    }
+}
+
 TEST_F(TicTacToeTest, F4DuringTheEndCountdownKeepsItRunningThenAnotherGameStarts) {
     SetBoard("PPPCC....");
     Frame();
@@ -199,11 +213,16 @@ TEST_F(TicTacToeTest, TheEndCarriesAcrossAVisit) {
     EXPECT_EQ(Count(kOwnerPlayer), 0);
 }
 
+// The marks' rocking stands still in calm mode, at the phase each was dealt.
 TEST_F(TicTacToeTest, EveryCellsPhaseAdvancesEvenWhileEmpty) {
     const float before = g_ticTacToeCells[8].phase;
     Frame();
     const float after = g_ticTacToeCells[8].phase;
-    EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    if (IsCalmRun()) {
+        EXPECT_EQ(after, before);
+    } else {
+        EXPECT_TRUE(after == 0 || std::abs(after - (before + 0.05f)) < 1e-5f);
+    }
 }
 
 namespace {
