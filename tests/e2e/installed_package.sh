@@ -153,7 +153,7 @@ if grep -rl 'example\.org' "$root/usr" | grep -q .; then
 fi
 
 # The autopkgtest, on the game installed in the scratch root.
-PIKABO=$root/usr/games/pikabo E2E_ARTIFACTS=$ARTIFACTS bash "$source_dir/debian/tests/menu" \
+PIKABO=$root/usr/games/pikabo E2E_TOOLS=$E2E_TOOLS E2E_ARTIFACTS=$ARTIFACTS bash "$source_dir/debian/tests/menu" \
     >"$work/autopkgtest.log" 2>&1 || { cat "$work/autopkgtest.log" >&2; fail "debian/tests/menu"; }
 
 "${dpkg_root[@]}" --purge pikabo pikabo-data >"$work/dpkg.log" 2>&1 ||
