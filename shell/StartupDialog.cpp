@@ -5,7 +5,7 @@
 
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
-#include "platform/Paths.h"
+#include "platform/Translation.h"
 #include "resources/DialogIntro.h"
 #include "shell/Scene.h"
 
@@ -77,5 +77,5 @@ bool ShowStartupDialog() {
 }
 
 void ShowHelp() {
-    OpenDocument(MakeDataPath("data\\help\\index.html"), true);
+    OpenDocument(LocalizedDataPath("data\\help\\index.html").c_str(), true);
 }
