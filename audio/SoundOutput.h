@@ -187,13 +187,18 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     std::unique_ptr<KMasterStage> master;
 };
 
+struct KDeviceJob;
+
 // The device the tracks share: one SDL audio device fed by a mixer. It stays open while the
 // program runs, mixing silence when nothing plays, so that a change of scene never waits on
-// the sound server. Destroying it closes the SDL device; buffers still alive stay valid but
-// are heard no more.
+// the sound server. SDL opens and closes it on threads of their own, one at a time: a sound
+// server that stops answering holds one of those threads, never the game. Destroying the
+// device hands its closing to such a thread; buffers still alive stay valid but are heard no
+// more.
 class KSoundDevice {
   public:
-    // Null when there is no audio device, or SDL cannot open one.
+    // Waits a moment (a tenth of a second) for SDL's answer. Null when SDL answered that there
+    // is no device; a device still opening when no answer came, heard from when it opens.
     static std::unique_ptr<KSoundDevice> Open();
     // Test seam: a device with no SDL device behind it, whose mixer the caller runs.
     static std::unique_ptr<KSoundDevice> OpenOnMixer(std::shared_ptr<KSoundMixer> mixer);
@@ -201,13 +206,26 @@ class KSoundDevice {
     KSoundDevice(const KSoundDevice&) = delete;
     KSoundDevice& operator=(const KSoundDevice&) = delete;
 
+    // Waits, at most a bounded time (0.15 s), for every device destroyed so far to be closed;
+    // false when one is still held by its sound server. SDL's audio has ended once it is true.
+    static bool WaitForClosing();
+
+    // Test seams: how long Open and WaitForClosing wait, and what runs on the device's own
+    // thread just before SDL is asked to open, or to close, a device (null for nothing).
+    static void SetWaits(int openMs, int closeMs);
+    using KStepHook = void (*)();
+    static void SetHooks(KStepHook beforeOpen, KStepHook beforeClose);
+
     std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format, uint32_t bytes,
                                                     bool notifiable);
     std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format,
                                                     std::vector<uint8_t> contents);
     // True once the sound card or the sound server behind the device has gone (unplugged, a
-    // server that stopped or restarted): what was playing is heard no more.
+    // server that stopped or restarted), or the opening that had no answer in time failed:
+    // what was playing is heard no more.
     bool IsLost() const;
+    // True while what plays is heard: open and not lost. A device still opening is not.
+    bool IsHeard() const;
     // The limiter's deepest gain reduction since the last call, in decibels.
     float TakeDeepestReductionDb();
 
@@ -215,7 +233,7 @@ class KSoundDevice {
     KSoundDevice() = default;
 
     std::shared_ptr<KSoundMixer> mixer;
-    uint32_t deviceId = 0;
+    std::shared_ptr<KDeviceJob> opening; // null for a device on the caller's mixer
 };
 
 // Asks the scheduler to run the calling thread ahead of ordinary ones, through the desktop's

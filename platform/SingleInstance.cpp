@@ -202,14 +202,25 @@ bool BringProcessToFront(pid_t pid) {
     return search.found != 0;
 }
 
+namespace {
+
+// Held from the start to the shutdown; the system lets it go if the process ends first.
+std::unique_ptr<KInstanceLock> g_onlyCopyLock;
+
+} // namespace
+
 bool ClaimOnlyCopy() {
-    // Held for the whole run; the system lets it go when the process ends.
-    static KInstanceLock lock(InstanceLockPath());
-    if (lock.Claim() != KInstanceClaim::Running) {
+    g_onlyCopyLock.reset();
+    g_onlyCopyLock = std::make_unique<KInstanceLock>(InstanceLockPath());
+    if (g_onlyCopyLock->Claim() != KInstanceClaim::Running) {
         return true;
     }
-    if (!BringProcessToFront(lock.Holder())) {
+    if (!BringProcessToFront(g_onlyCopyLock->Holder())) {
         ReportError("Pikabo", Translate("Pikabo is already running."));
     }
     return false;
+}
+
+void ReleaseOnlyCopy() {
+    g_onlyCopyLock.reset();
 }

@@ -44,3 +44,6 @@ bool BringProcessToFront(pid_t pid);
 // Called once at the start of the program: true when this copy is to run the game; false
 // when another copy runs and was brought to the front (or the player was told so in a box).
 bool ClaimOnlyCopy();
+// Lets the lock go at the start of the shutdown: a start right after a close starts,
+// whatever the ending process still waits for.
+void ReleaseOnlyCopy();

@@ -23,6 +23,13 @@ void InstallRecorders();
 std::vector<KRecordedMessage>& RecordedMessages();
 std::vector<KRecordedDocument>& RecordedDocuments();
 
+// Tests wait for the sound device as long as it takes SDL to answer (30 s at most), where the
+// game waits a moment: on a busy machine the dummy driver may answer late, and a test must
+// not hear a device that is still opening. Every test program sets them before main.
+constexpr int kTestSoundOpenWaitMs = 30000;
+constexpr int kTestSoundCloseWaitMs = 30000;
+void UseTestSoundDeviceWaits();
+
 // Keeps every library loaded now, the OpenGL driver among them, until the process ends; for
 // a test that makes its own context. Call it once the context is made.
 void KeepLoadedLibraries();
