@@ -134,6 +134,10 @@ void RunFramePass() {
     }
     KGraphic::ResetView();
     DrawPointer();
+    // A frame that would show the picture already on the screen costs no drawing and no swap.
+    if (!KGraphic::FinishFrame(KGameWindow::TakeFrameLost())) {
+        KGameWindow::KeepShownFrame();
+    }
     KGameWindow::FlipFrame(true);
 }
 

@@ -103,6 +103,8 @@ KOffscreenGl::KOffscreenGl() {
     }
     SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context));
     KeepLoadedLibraries();
+    // A frame shown in another test's context says nothing of this one.
+    KGraphic::ForgetShownFrame();
     glViewport(0, 0, 640, 480);
     KGraphic::SetScreenSize(640, 480, 16);
     KGraphic::SetClearColor(0, 0, 0, 1);
@@ -111,6 +113,7 @@ KOffscreenGl::KOffscreenGl() {
 
 KOffscreenGl::~KOffscreenGl() {
     if (context != nullptr) {
+        KGraphic::ForgetShownFrame();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }
     if (window != nullptr) {
@@ -120,6 +123,8 @@ KOffscreenGl::~KOffscreenGl() {
 }
 
 std::vector<unsigned char> KOffscreenGl::ReadPixels() const {
+    // What the frame drew may still be kept back while it matches the last frame shown.
+    KGraphic::DrawKeptBack();
     std::vector<unsigned char> bottomUp(640 * 480 * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -131,6 +136,7 @@ std::vector<unsigned char> KOffscreenGl::ReadPixels() const {
 }
 
 unsigned KOffscreenGl::ReadPixel(int x, int y) const {
+    KGraphic::DrawKeptBack();
     unsigned char p[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
