@@ -42,7 +42,7 @@ KAudioTrack::~KAudioTrack() {
 }
 
 // No device is not an error: the game then runs silently, and tries again at the next
-// change of scene.
+// change of scene. A device still opening is kept: its sounds are heard once it opens.
 void KAudioTrack::PrepareSoundDevice() {
     if (g_soundDevice != nullptr && !g_soundDevice->IsLost()) {
         return;
@@ -51,8 +51,9 @@ void KAudioTrack::PrepareSoundDevice() {
     g_soundDevice = KSoundDevice::Open();
 }
 
-void CloseSoundOutput() {
+bool CloseSoundOutput() {
     g_soundDevice.reset();
+    return KSoundDevice::WaitForClosing();
 }
 
 void KAudioTrack::SetVolume(int32_t percent) {
@@ -66,9 +67,11 @@ void KAudioTrack::SetVolume(int32_t percent) {
     b->SetVolume(-g_volumeAttenuation[index]);
 }
 
+// A sound played while the device is not heard (still opening, or lost) is left unplayed:
+// it would otherwise sound late, with every other one of that time, once the device opens.
 void KAudioTrack::Play() {
     KSoundBuffer* b = buffer.get();
-    if (b == nullptr) {
+    if (b == nullptr || (g_soundDevice != nullptr && !g_soundDevice->IsHeard())) {
         return;
     }
     b->SetCurrentPosition(0);
@@ -84,12 +87,12 @@ void KAudioTrack::Stop() {
     }
 }
 
-// A device whose card or server has gone plays nothing any more, whatever its buffers say:
-// what waits for a sound to end must not wait for ever.
+// A device whose card or server has gone, or that is still opening, plays nothing, whatever
+// its buffers say: what waits for a sound to end must not wait for ever.
 bool KAudioTrack::IsPlaying() {
     KSoundBuffer* b = buffer.get();
     uint32_t status = 0;
-    if (!ready || b == nullptr || (g_soundDevice != nullptr && g_soundDevice->IsLost()) ||
+    if (!ready || b == nullptr || (g_soundDevice != nullptr && !g_soundDevice->IsHeard()) ||
         !b->GetStatus(&status)) {
         return false;
     }

@@ -30,8 +30,10 @@ extern const int32_t g_volumeAttenuation[100];
 extern std::unique_ptr<KSoundDevice> g_soundDevice;
 extern int32_t g_soundDeviceUsers;
 
-// Closes the shared device; the program's shutdown calls it once, at its very end.
-void CloseSoundOutput();
+// Closes the shared device; the program's shutdown calls it once, at its very end. False when
+// a sound server that does not answer still holds the closing after a bounded wait: the
+// process must then end without waiting for it.
+bool CloseSoundOutput();
 
 // What a byte scan of a RIFF WAVE file finds: the first "fmt " chunk's format, and where the
 // bytes after the first "data" tag lie.

@@ -276,6 +276,12 @@ std::unique_ptr<KSoundBuffer> KSoundMixer::Register(std::unique_ptr<KSoundBuffer
     return buffer;
 }
 
+KSoundMixer::KSoundMixer(uint32_t outputRate, KMixOutput output) : outputRate(outputRate) {
+    if (output == KMixOutput::Mastered) {
+        master = std::make_unique<KMasterStage>(outputRate);
+    }
+}
+
 void KSoundMixer::Mix(int16_t* out, uint32_t frames) {
     std::lock_guard<std::mutex> hold(mutex);
     accumulator.assign(static_cast<size_t>(frames) * 2, 0.0f);
@@ -284,8 +290,21 @@ void KSoundMixer::Mix(int16_t* out, uint32_t frames) {
             buffer->MixInto(accumulator.data(), frames);
         }
     }
+    if (master != nullptr) {
+        master->Process(accumulator.data(), out, frames);
+        return;
+    }
     for (size_t i = 0; i < accumulator.size(); ++i) {
         float v = std::nearbyint(accumulator[i]);
         out[i] = static_cast<int16_t>(std::clamp(v, -32768.0f, 32767.0f));
     }
+}
+
+float KSoundMixer::TakeDeepestReductionDb() {
+    std::lock_guard<std::mutex> hold(mutex);
+    return master != nullptr ? master->TakeDeepestReductionDb() : 0.0f;
+}
+
+float KSoundDevice::TakeDeepestReductionDb() {
+    return mixer->TakeDeepestReductionDb();
 }

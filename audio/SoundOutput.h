@@ -6,6 +6,8 @@
 // them through one SDL audio device. Only SoundDevice.cpp talks to SDL.
 #pragma once
 
+#include "audio/MasterStage.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -146,10 +148,14 @@ class KSoundBuffer {
     std::vector<KSoundNotifyPosition> positions;
 };
 
+// What a mixer hands on: the plain sum of its buffers, or the sum through the master stage
+// (MasterStage.h), as the device plays it.
+enum class KMixOutput { Plain, Mastered };
+
 // Sums every playing buffer into the device's stereo stream. Usable without any device.
 class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
   public:
-    explicit KSoundMixer(uint32_t outputRate = kOutputRate) : outputRate(outputRate) {}
+    explicit KSoundMixer(uint32_t outputRate = kOutputRate, KMixOutput output = KMixOutput::Plain);
 
     // A silent buffer of the given size; null when the format or the size is not one a
     // buffer can hold.
@@ -158,9 +164,12 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     // A buffer that takes the bytes it plays, so that a whole sound is never copied.
     std::unique_ptr<KSoundBuffer> CreateBuffer(const KWaveFormat& format,
                                                std::vector<uint8_t> contents);
-    // Mixes the next frames of every playing buffer into interleaved stereo, clipped; with
-    // nothing playing that is silence.
+    // Mixes the next frames of every playing buffer into interleaved stereo, clipped or
+    // mastered; with nothing playing that is silence.
     void Mix(int16_t* out, uint32_t frames);
+    // The master stage's deepest gain reduction since the last call, in decibels; 0 for a
+    // plain mixer.
+    float TakeDeepestReductionDb();
 
     uint32_t OutputRate() const { return outputRate; }
 
@@ -175,15 +184,21 @@ class KSoundMixer : public std::enable_shared_from_this<KSoundMixer> {
     uint32_t outputRate;
     std::vector<KSoundBuffer*> buffers; // the live buffers, each removed by its destructor
     std::vector<float> accumulator;
+    std::unique_ptr<KMasterStage> master;
 };
+
+struct KDeviceJob;
 
 // The device the tracks share: one SDL audio device fed by a mixer. It stays open while the
 // program runs, mixing silence when nothing plays, so that a change of scene never waits on
-// the sound server. Destroying it closes the SDL device; buffers still alive stay valid but
-// are heard no more.
+// the sound server. SDL opens and closes it on threads of their own, one at a time: a sound
+// server that stops answering holds one of those threads, never the game. Destroying the
+// device hands its closing to such a thread; buffers still alive stay valid but are heard no
+// more.
 class KSoundDevice {
   public:
-    // Null when there is no audio device, or SDL cannot open one.
+    // Waits a moment (a tenth of a second) for SDL's answer. Null when SDL answered that there
+    // is no device; a device still opening when no answer came, heard from when it opens.
     static std::unique_ptr<KSoundDevice> Open();
     // Test seam: a device with no SDL device behind it, whose mixer the caller runs.
     static std::unique_ptr<KSoundDevice> OpenOnMixer(std::shared_ptr<KSoundMixer> mixer);
@@ -191,19 +206,34 @@ class KSoundDevice {
     KSoundDevice(const KSoundDevice&) = delete;
     KSoundDevice& operator=(const KSoundDevice&) = delete;
 
+    // Waits, at most a bounded time (0.15 s), for every device destroyed so far to be closed;
+    // false when one is still held by its sound server. SDL's audio has ended once it is true.
+    static bool WaitForClosing();
+
+    // Test seams: how long Open and WaitForClosing wait, and what runs on the device's own
+    // thread just before SDL is asked to open, or to close, a device (null for nothing).
+    static void SetWaits(int openMs, int closeMs);
+    using KStepHook = void (*)();
+    static void SetHooks(KStepHook beforeOpen, KStepHook beforeClose);
+
     std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format, uint32_t bytes,
                                                     bool notifiable);
     std::unique_ptr<KSoundBuffer> CreateSoundBuffer(const KWaveFormat& format,
                                                     std::vector<uint8_t> contents);
     // True once the sound card or the sound server behind the device has gone (unplugged, a
-    // server that stopped or restarted): what was playing is heard no more.
+    // server that stopped or restarted), or the opening that had no answer in time failed:
+    // what was playing is heard no more.
     bool IsLost() const;
+    // True while what plays is heard: open and not lost. A device still opening is not.
+    bool IsHeard() const;
+    // The limiter's deepest gain reduction since the last call, in decibels.
+    float TakeDeepestReductionDb();
 
   private:
     KSoundDevice() = default;
 
     std::shared_ptr<KSoundMixer> mixer;
-    uint32_t deviceId = 0;
+    std::shared_ptr<KDeviceJob> opening; // null for a device on the caller's mixer
 };
 
 // Asks the scheduler to run the calling thread ahead of ordinary ones, through the desktop's

@@ -135,6 +135,9 @@ KGraphic::~KGraphic() {
 }
 
 bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, bool trueColour) {
+    // The upload changes the bound texture and the matrix the frame's commands kept back
+    // would meet.
+    DrawKeptBack();
     FreePicture();
     KImage image = IsTgaName(path) ? ReadTgaFile(path) : LoadSystemPicture(path);
     if (!image) {
@@ -171,7 +174,9 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
         ReportError(path, Translate("file not found or out of memory"));
         return false;
     }
+    static uint32_t loads = 0;
     textureName = name;
+    loadSerial = ++loads;
     target = newTarget;
     textureWidth = float(texW);
     textureHeight = float(texH);
@@ -187,6 +192,8 @@ void KGraphic::FreePicture() {
     delete[] pixels;
     pixels = nullptr;
     if (width > 0) {
+        // Commands kept back may draw this texture.
+        DrawKeptBack();
         glDeleteTextures(1, &textureName);
         textureName = 0;
         width = 0;
@@ -202,6 +209,7 @@ float KGraphic::GetHeight() const {
 }
 
 void KGraphic::SetBlendMode(bool normal) {
+    DrawKeptBack();
     blendSource = GL_SRC_ALPHA;
     blendDestination = normal ? GL_ONE_MINUS_SRC_ALPHA : GL_ONE;
 }
@@ -220,14 +228,11 @@ void KGraphic::SetScreenSize(int16_t width, int16_t height, int16_t bitsPerPixel
 }
 
 void KGraphic::SetTextureFiltering(bool linear) {
+    DrawKeptBack();
     g_linearFiltering = linear;
     const GLint filter = linear ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_RECTANGLE, GL_TEXTURE_MAG_FILTER, filter);
-}
-
-void KGraphic::SetDrawColor(float r, float g, float b, float a) {
-    glColor4f(r, g, b, a);
 }

@@ -69,6 +69,8 @@ void WaitWhileInBackground() {
         }
     }
     SDL_DisableScreenSaver();
+    // Whatever covered the window may have left nothing of the picture.
+    g_windowState.frameLost = true;
 }
 
 // With a letterboxed frame the bars lie outside every drawing; they are cleared after each
@@ -110,6 +112,7 @@ void UpdateFrameViewport() {
     int height = 0;
     SDL_GL_GetDrawableSize(g_windowState.window, &width, &height);
     SetUpFrameTarget(width, height, g_windowState.frameWidth, g_windowState.frameHeight);
+    g_windowState.frameLost = true;
 }
 
 void HandleWindowEvent(const SDL_Event& event) {
@@ -127,9 +130,13 @@ void HandleWindowEvent(const SDL_Event& event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         UpdateFrameViewport();
         g_windowState.redrawRequested = true;
+        g_windowState.frameLost = true;
         break;
     case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
         g_windowState.redrawRequested = true;
+        g_windowState.frameLost = true;
         break;
     default:
         break;
@@ -149,10 +156,16 @@ void PumpMessages() {
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
     const uint32_t now = GetPreciseMicroseconds();
     TakeInWindowSystemEvents();
+    // A frame that is the picture on the screen already is neither drawn nor swapped: the
+    // window keeps showing it, and the back buffer, which nothing drew into, waits for the
+    // next frame that differs (every frame draws the whole picture). The pacing, the messages
+    // and the input go on as for any frame.
+    const bool shows = !g_windowState.keepShownFrame;
+    g_windowState.keepShownFrame = false;
     // The frame is finished before the hold and shown after it. A software renderer draws
     // while the hold sleeps, and the swap, which would otherwise do the drawing, only shows
     // it: frames reach the screen on the hold's steady beat, not whenever drawing ends.
-    if (IsShowing()) {
+    if (shows && IsShowing()) {
         PresentFrameTarget();
         glFlush();
     }
@@ -163,7 +176,7 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
                                              : GetPreciseMicroseconds();
     // The window may have gone during the hold.
     TakeInWindowSystemEvents();
-    if (IsShowing()) {
+    if (shows && IsShowing()) {
         if (g_minFrameTime != 0 && g_windowState.swapControl && SDL_GL_GetSwapInterval() != 1) {
             SDL_GL_SetSwapInterval(1);
         }
@@ -181,6 +194,16 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
 
 bool KGameWindow::IsQuitRequested() {
     return g_windowState.quitRequested;
+}
+
+bool KGameWindow::TakeFrameLost() {
+    const bool lost = g_windowState.frameLost;
+    g_windowState.frameLost = false;
+    return lost;
+}
+
+void KGameWindow::KeepShownFrame() {
+    g_windowState.keepShownFrame = true;
 }
 
 bool KGameWindow::TakeRedrawRequest() {

@@ -253,6 +253,8 @@ void ReadExtensionFlags() {
 KGameWindow::KGameWindow() {
     g_windowState.quitRequested = false;
     g_windowState.redrawRequested = false;
+    g_windowState.frameLost = true;
+    g_windowState.keepShownFrame = false;
 }
 
 KGameWindow::~KGameWindow() {

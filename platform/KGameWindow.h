@@ -44,6 +44,13 @@ class KGameWindow {
     // FlipFrame or PumpMessages). The scenes draw every frame and need not ask; a screen drawn
     // once and then left standing, as the missing-driver page is, draws itself again.
     static bool TakeRedrawRequest();
+    // True once after what the window shows may have been lost: on a new window, once it was
+    // uncovered, resized, its frame refitted, or it came back from the background.
+    static bool TakeFrameLost();
+    // The frame being finished is the picture already on the screen: the next FlipFrame skips
+    // drawing it onto the window and the swap, and paces, handles messages and reads the
+    // input as for any frame.
+    static void KeepShownFrame();
 };
 
 // Test seam: makes the game window instead of SDL_CreateWindow (null restores it), so that

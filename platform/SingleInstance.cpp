@@ -298,6 +298,7 @@ bool ComesToFront(Display* display, Window window) {
     }
 }
 
+// Held from the start to the shutdown; the system lets it go if the process ends first.
 std::unique_ptr<KInstanceLock> g_instanceLock;
 
 } // namespace
@@ -438,6 +439,8 @@ bool BringProcessToFront(pid_t pid) {
 }
 
 bool ClaimOnlyCopyAt(const std::string& path) {
+    // A lock this process held before goes first, or the new claim would meet it.
+    g_instanceLock.reset();
     g_instanceLock = std::make_unique<KInstanceLock>(path);
     switch (g_instanceLock->Claim()) {
     case KInstanceClaim::First:

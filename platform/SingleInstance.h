@@ -88,5 +88,6 @@ bool BringProcessToFront(pid_t pid);
 bool ClaimOnlyCopyAt(const std::string& path);
 // The same at InstanceLockPath(); called once at the start of the program.
 bool ClaimOnlyCopy();
-// Lets the lock go (tests; the end of the process does it otherwise).
+// Lets the lock go at the start of the shutdown: a start right after a close starts,
+// whatever the ending process still waits for.
 void ReleaseOnlyCopy();

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <cstring>
 #include <libintl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -44,4 +45,19 @@ std::string TranslationLanguage() {
     }
     field += std::strlen("Language: ");
     return std::string(field, std::strcspn(field, "\n"));
+}
+
+std::string LocalizedDataPath(const char* relativePath) {
+    const std::string language = TranslationLanguage();
+    if (!language.empty()) {
+        const std::string path = relativePath;
+        const size_t cut = path.find_last_of("\\/");
+        const std::string folder = cut == std::string::npos ? "" : path.substr(0, cut + 1);
+        const std::string name = cut == std::string::npos ? path : path.substr(cut + 1);
+        const std::string translated = MakeDataPath((folder + language + "/" + name).c_str());
+        if (access(translated.c_str(), R_OK) == 0) {
+            return translated;
+        }
+    }
+    return MakeDataPath(relativePath);
 }

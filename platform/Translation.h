@@ -24,3 +24,8 @@ const char* Translate(const char* text);
 
 // The language of the catalog in use ("fr", "pt_BR"), empty when the texts are English.
 std::string TranslationLanguage();
+
+// The absolute path of a data file in the player's language: the file of the same name in a
+// folder named after the language beside it ("data/help/fr/index.html" for
+// "data/help/index.html"), or the file itself (MakeDataPath) when the language has none.
+std::string LocalizedDataPath(const char* relativePath);

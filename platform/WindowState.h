@@ -16,6 +16,12 @@ struct KWindowState {
     // The window was uncovered or resized since the last TakeRedrawRequest: what it showed is
     // gone, and a screen drawn only once must draw itself again.
     bool redrawRequested = false;
+    // What the window showed may be gone (a new window, uncovered, resized, the frame refitted,
+    // back from the background): the next frame is shown whatever it draws.
+    bool frameLost = true;
+    // The frame being finished is the picture already on the screen: the next FlipFrame
+    // neither draws it onto the window nor swaps.
+    bool keepShownFrame = false;
     // The window was destroyed from outside: nothing may be drawn into it any more.
     bool windowGone = false;
     bool hardwareAccelerated = false;

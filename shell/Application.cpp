@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -45,6 +46,14 @@ void RunMainLoop() {
     do {
         RunFramePass();
     } while (!KGameWindow::IsQuitRequested());
+}
+
+// A thread held in the sound server's closing is not waited for; the ending of the process
+// drops the sound all the same. Nothing else is left to do at exit but to write out what
+// the streams hold: the lock and every handle go with the process.
+[[noreturn]] void EndWithoutWaiting(int status) {
+    std::fflush(nullptr);
+    _exit(status);
 }
 
 } // namespace
@@ -65,6 +74,11 @@ KStartOutcome OpenGame(bool windowed) {
         g_gameWindow.reset();
         return KStartOutcome::kEnded;
     }
+    // A close on the driver page ends the program there: the menu, its pictures and the sound
+    // device would be made only to be put away again.
+    if (KGameWindow::IsQuitRequested()) {
+        return KStartOutcome::kEnded;
+    }
     KGraphic::SetClearColor(0, 0, 0, 1);
     KGraphic::SetWorldView(0, 0, 0, 1, true);
     HidePointer();
@@ -80,7 +94,10 @@ KStartOutcome OpenGame(bool windowed) {
 // Whichever scene was running is freed here; the others hold nothing. Objects left to the
 // end of the process would be destroyed in an order no one chose, after the sound output
 // and the window they need.
-void CloseGame() {
+bool CloseGame() {
+    // A close is the end of this copy: a start right after it starts, whatever this process
+    // still does.
+    ReleaseOnlyCopy();
     EndBlockGame();
     EndMemoryGame();
     EndSlideGame();
@@ -92,10 +109,10 @@ void CloseGame() {
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
-    // The window goes first: closing the sound device can wait for the sound server to play
-    // out what it holds, and the picture must not stand frozen meanwhile.
+    // The window goes first: closing the sound device waits on the sound server, and the
+    // picture must not stand frozen meanwhile.
     g_gameWindow.reset();
-    CloseSoundOutput();
+    return CloseSoundOutput();
 }
 
 void KeepSceneBuffersApart() {
@@ -117,6 +134,10 @@ void RunFramePass() {
     }
     KGraphic::ResetView();
     DrawPointer();
+    // A frame that would show the picture already on the screen costs no drawing and no swap.
+    if (!KGraphic::FinishFrame(KGameWindow::TakeFrameLost())) {
+        KGameWindow::KeepShownFrame();
+    }
     KGameWindow::FlipFrame(true);
 }
 
@@ -139,6 +160,10 @@ int RunPikabo(const KLaunchOptions& options) {
     if (outcome == KStartOutcome::kPlaying) {
         RunMainLoop();
     }
-    CloseGame();
-    return outcome == KStartOutcome::kFailed ? kExitStartFailure : kExitNormal;
+    const bool closed = CloseGame();
+    const int status = outcome == KStartOutcome::kFailed ? kExitStartFailure : kExitNormal;
+    if (!closed) {
+        EndWithoutWaiting(status);
+    }
+    return status;
 }

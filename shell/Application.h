@@ -8,17 +8,20 @@
 
 // Runs the whole program and returns its exit status: 0 for a normal end (the quit item,
 // the window's close, Quit in the dialog, the driver download), 1 for a start-up failure
-// after its message.
+// after its message. When a sound server holds the device's closing, it ends the process
+// itself with that status instead of returning.
 int RunPikabo(const KLaunchOptions& options);
 
 // The start-up after the dialog: the game window, the missing-driver page, the pointer and
 // the main menu. kPlaying when the menu runs; otherwise the program ends, normally
-// (kEnded: the driver download) or for a failure whose message has been shown (kFailed).
+// (kEnded: the driver download, or a close on the driver page) or for a failure whose
+// message has been shown (kFailed).
 enum class KStartOutcome { kPlaying, kEnded, kFailed };
 KStartOutcome OpenGame(bool windowed);
-// The shutdown: every scene's objects, the pointer, then the window, in that order. Safe
-// whatever the start-up reached.
-void CloseGame();
+// The shutdown: the one-copy lock, every scene's objects, the pointer, the window, then the
+// sound device, in that order. Safe whatever the start-up reached. False when the sound
+// server still holds the device's closing after a bounded wait.
+bool CloseGame();
 
 // Sets the allocator so that a scene's large buffers are given back to the system when freed,
 // instead of settling in the heap for the rest of the run. OpenGame does it first.

@@ -7,7 +7,7 @@
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
-#include "platform/Paths.h"
+#include "platform/Translation.h"
 #include "resources/DialogIntro.h"
 
 #include <chrono>
@@ -26,7 +26,7 @@ KDriverPageChoice ClassifyDriverPageClick(int16_t x, int16_t y) {
 
 std::string GetDriverDownloadAddress(const char* site) {
     if (site == nullptr || site[0] == '\0') {
-        return MakeDataPath("data\\help\\drivers.html");
+        return LocalizedDataPath("data\\help\\drivers.html");
     }
     return std::string(site) + "download.php?name=nodriver";
 }
@@ -66,7 +66,8 @@ void WaitForClickOrQuit(KGraphic& page) {
 
 bool ShowMissingDriverPage() {
     auto page = std::make_unique<KGraphic>();
-    page->LoadPicture(MakeDataPath("data\\page1.jpg"), true, false, true);
+    // The page's words are drawn in the picture: the player's language has its own.
+    page->LoadPicture(LocalizedDataPath("data\\page1.jpg").c_str(), true, false, true);
     ShowPage(*page);
     WaitForClickOrQuit(*page);
     page.reset();

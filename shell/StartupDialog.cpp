@@ -6,7 +6,6 @@
 #include "platform/ErrorBox.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
-#include "platform/Paths.h"
 #include "platform/Translation.h"
 #include "resources/DialogIntro.h"
 #include "shell/Scene.h"
@@ -82,7 +81,7 @@ bool ShowStartupDialog() {
 }
 
 void ShowHelp() {
-    const std::string index = MakeDataPath("data\\help\\index.html");
+    const std::string index = LocalizedDataPath("data\\help\\index.html");
     if (OpenDocument(index.c_str(), true)) {
         return;
     }

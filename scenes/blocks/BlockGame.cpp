@@ -65,6 +65,15 @@ void MoveClickAndDrawRows(float speed, int16_t mx, int16_t my, bool down) {
 
 } // namespace
 
+KScenePlaylist BlockGamePlaylist() {
+    return {{
+                {&g_blockClick1, "data\\audio\\click1.ogg", 200, 40},
+                {&g_blockClick2, "data\\audio\\click2.ogg", 200, 40},
+                {&g_blockPairSound, "data\\audio\\gagnebloc.ogg", 200, 40},
+            },
+            {&g_musicTrack, "data\\audio\\ingame02.ogg", 20}};
+}
+
 bool StartBlockGame() {
     LoadScenePicture(g_blockPieces, "data\\gfx\\musicgame\\puzzles.tga");
     if (!LoadScenePicture(g_blockBackground, "data\\gfx\\blocgame\\bcks.tga")) {
@@ -77,13 +86,9 @@ bool StartBlockGame() {
         return false;
     }
 
-    const KSceneSound sounds[] = {
-        {&g_blockClick1, "data\\audio\\click1.ogg", 200, 40},
-        {&g_blockClick2, "data\\audio\\click2.ogg", 200, 40},
-        {&g_blockPairSound, "data\\audio\\gagnebloc.ogg", 200, 40},
-    };
-    LoadSceneSounds(sounds);
-    StartSceneMusic("data\\audio\\ingame02.ogg", 20);
+    const KScenePlaylist playlist = BlockGamePlaylist();
+    LoadSceneSounds(playlist.sounds);
+    StartSceneMusic(playlist.music.relativePath, playlist.music.volume);
 
     SeedRandom(GetTicks());
     InitBlockGame();

@@ -22,6 +22,16 @@ std::unique_ptr<KAudioTrack> g_memoryClick2;
 std::unique_ptr<KAudioTrack> g_memoryBon;
 std::unique_ptr<KAudioTrack> g_memoryBonSlide;
 
+KScenePlaylist MemoryGamePlaylist() {
+    return {{
+                {&g_memoryClick1, "data\\audio\\click1.ogg", 200, 40},
+                {&g_memoryClick2, "data\\audio\\click2.ogg", 200, 40},
+                {&g_memoryBon, "data\\audio\\bon.ogg", 200, 40},
+                {&g_memoryBonSlide, "data\\audio\\bonslide.ogg", 200, 40},
+            },
+            {&g_musicTrack, "data\\audio\\ingame03.ogg", 30}};
+}
+
 namespace {
 
 void FreePictures() {
@@ -33,13 +43,7 @@ void FreePictures() {
 }
 
 void LoadSounds() {
-    const KSceneSound sounds[] = {
-        {&g_memoryClick1, "data\\audio\\click1.ogg", 200, 40},
-        {&g_memoryClick2, "data\\audio\\click2.ogg", 200, 40},
-        {&g_memoryBon, "data\\audio\\bon.ogg", 200, 40},
-        {&g_memoryBonSlide, "data\\audio\\bonslide.ogg", 200, 40},
-    };
-    LoadSceneSounds(sounds);
+    LoadSceneSounds(MemoryGamePlaylist().sounds);
 }
 
 // Position by position: the press on the card (which may turn back a pair already drawn
@@ -67,7 +71,8 @@ bool StartMemoryGame() {
     }
     LoadScenePicture(g_memoryMark, "data\\gfx\\mistery.tga");
     LoadSounds();
-    StartSceneMusic("data\\audio\\ingame03.ogg", 30);
+    const KSceneMusic music = MemoryGamePlaylist().music;
+    StartSceneMusic(music.relativePath, music.volume);
     // The press that started the game is still held: it must not turn a card as well.
     g_memoryTimers.clickLatch = IsMouseButtonDown();
     DealMemoryCards();

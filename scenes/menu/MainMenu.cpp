@@ -115,8 +115,13 @@ void DrawDecorations() {
 
 } // namespace
 
+KScenePlaylist MainMenuPlaylist() {
+    return {{}, {&g_musicTrack, "data\\audio\\musicintro.ogg", 80}};
+}
+
 void StartMainMenu() {
-    StartSceneMusic("data\\audio\\musicintro.ogg", 80);
+    const KSceneMusic music = MainMenuPlaylist().music;
+    StartSceneMusic(music.relativePath, music.volume);
     LoadMainMenuPictures();
 }
 

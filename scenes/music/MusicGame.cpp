@@ -33,6 +33,17 @@ void ClearSpinAndFade() {
 
 } // namespace
 
+KScenePlaylist MusicGamePlaylist() {
+    KScenePlaylist playlist{{}, {&g_musicTrack, "data\\audio\\ingame01.ogg", 30}};
+    for (MusicAnimal& animal : g_musicAnimals) {
+        playlist.sounds.push_back({&animal.track, animal.sound, 200, 70});
+    }
+    playlist.sounds.push_back({&g_musicClickTrack, "data\\audio\\click1.ogg", 200, 100});
+    playlist.sounds.push_back({&g_musicWrongTrack, "data\\audio\\mauvais.ogg", 200, 70});
+    playlist.sounds.push_back({&g_musicRightTrack, "data\\audio\\bon.ogg", 200, 70});
+    return playlist;
+}
+
 void StartMusicGame() {
     LoadScenePicture(g_musicBackground, "data\\gfx\\musicgame\\bkzik.tga");
     LoadScenePicture(g_musicAnimalsPicture, "data\\gfx\\musicgame\\animals.tga");
@@ -40,17 +51,11 @@ void StartMusicGame() {
     LoadScenePicture(g_musicArrow, "data\\gfx\\musicgame\\musicfleche.tga");
     LoadScenePicture(g_musicLogo, "data\\gfx\\musicgame\\musiclogo.tga");
     LoadScenePicture(g_musicCard, "data\\gfx\\mistery.tga");
-    std::vector<KSceneSound> sounds;
-    for (MusicAnimal& animal : g_musicAnimals) {
-        sounds.push_back({&animal.track, animal.sound, 200, 70});
-    }
-    sounds.push_back({&g_musicClickTrack, "data\\audio\\click1.ogg", 200, 100});
-    sounds.push_back({&g_musicWrongTrack, "data\\audio\\mauvais.ogg", 200, 70});
-    sounds.push_back({&g_musicRightTrack, "data\\audio\\bon.ogg", 200, 70});
-    LoadSceneSounds(sounds);
+    const KScenePlaylist playlist = MusicGamePlaylist();
+    LoadSceneSounds(playlist.sounds);
     ResetMusicGame();
     g_musicState = kMusicNewGame;
-    StartSceneMusic("data\\audio\\ingame01.ogg", 30);
+    StartSceneMusic(playlist.music.relativePath, playlist.music.volume);
     g_frameRoutine = MusicGameFrame;
 }
 

@@ -46,9 +46,11 @@ void LoadSceneSounds(std::span<const KSceneSound> sounds) {
             }
         }
     };
+    // Room for every helper first: growing the list could otherwise throw with threads running.
+    const size_t helpers = SceneSoundHelpers(sounds.size());
     std::vector<std::thread> threads;
-    threads.reserve(SceneSoundHelpers(sounds.size()));
-    while (threads.size() < threads.capacity()) {
+    threads.reserve(helpers);
+    while (threads.size() < helpers) {
         try {
             threads.emplace_back(decode);
         } catch (...) {

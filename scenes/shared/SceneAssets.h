@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <vector>
 
 class KAudioTrack;
 class KGraphic;
@@ -24,6 +25,18 @@ struct KSceneSound {
     const char* relativePath;
     int32_t loadVolume;
     int32_t volume = kOwnVolume;
+};
+// A scene's music: its slot, its file and the volume it plays at in percent.
+struct KSceneMusic {
+    std::unique_ptr<KAudioTrack>* slot;
+    const char* relativePath;
+    int32_t volume;
+};
+// Everything a scene plays, as it loads it: what the scene's start plays from, and what the
+// mix is measured from.
+struct KScenePlaylist {
+    std::vector<KSceneSound> sounds;
+    KSceneMusic music;
 };
 // Each sound into its slot: a new track holding the whole sound, not looping, silent when it
 // could not be loaded. The tracks are made and their buffers join the mix in the order listed;

@@ -88,19 +88,24 @@ void StartOver() {
 
 } // namespace
 
+KScenePlaylist SlideGamePlaylist() {
+    return {{
+                {&g_slideSound, "data\\audio\\slide.ogg", 5, 30},
+                {&g_slideWonSound, "data\\audio\\bonslide.ogg", 200, 40},
+                {&g_slideBeepSound, "data\\audio\\beepslide.ogg", 200, 50},
+            },
+            {&g_musicTrack, "data\\audio\\ingame01.ogg", 30}};
+}
+
 bool StartSlideGame() {
-    const KSceneSound sounds[] = {
-        {&g_slideSound, "data\\audio\\slide.ogg", 5, 30},
-        {&g_slideWonSound, "data\\audio\\bonslide.ogg", 200, 40},
-        {&g_slideBeepSound, "data\\audio\\beepslide.ogg", 200, 50},
-    };
-    LoadSceneSounds(sounds);
+    const KScenePlaylist playlist = SlideGamePlaylist();
+    LoadSceneSounds(playlist.sounds);
     // A failed start leaves nothing behind: the menu starts again over it.
     if (!LoadScenePictures()) {
         ReleaseSceneObjects();
         return false;
     }
-    StartSceneMusic("data\\audio\\ingame01.ogg", 30);
+    StartSceneMusic(playlist.music.relativePath, playlist.music.volume);
     if (!LoadAnimals()) {
         EndSlideGame();
         return false;

@@ -3,6 +3,10 @@
 
 #pragma once
 
+#include "scenes/shared/SceneAssets.h"
+
 bool StartSlideGame();
+// The sounds and the music the scene plays, with their volumes.
+KScenePlaylist SlideGamePlaylist();
 void SlideGameFrame();
 void EndSlideGame();

@@ -218,6 +218,14 @@ void ShuffleTaquin() {
     g_taquinShuffling = false;
 }
 
+KScenePlaylist TaquinPlaylist() {
+    return {{
+                {&g_taquinSlideSound, "data\\audio\\slide.ogg", 5, 40},
+                {&g_taquinWinSound, "data\\audio\\memorygagne.ogg", 80, 40},
+            },
+            {&g_taquinMusic, "data\\audio\\ingame03.ogg", 30}};
+}
+
 bool StartTaquin() {
     LoadScenePicture(g_taquinPanel, "data\\gfx\\sliceg\\slicemenu.tga");
     LoadScenePicture(g_taquinBackground, "data\\gfx\\backstars.tga");
@@ -225,12 +233,9 @@ bool StartTaquin() {
     LoadScenePicture(g_taquinFinished, "data\\gfx\\taquin\\taq1win.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
-    g_taquinMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    const KSceneSound sounds[] = {
-        {&g_taquinSlideSound, "data\\audio\\slide.ogg", 5, 40},
-        {&g_taquinWinSound, "data\\audio\\memorygagne.ogg", 80, 40},
-    };
-    LoadSceneSounds(sounds);
+    const KScenePlaylist playlist = TaquinPlaylist();
+    g_taquinMusic = PlaySceneMusic(playlist.music.relativePath, playlist.music.volume);
+    LoadSceneSounds(playlist.sounds);
 
     ShuffleTaquin();
     g_frameRoutine = TaquinFrame;

@@ -23,6 +23,16 @@ std::unique_ptr<KAudioTrack> g_ticTacToeTaken;
 std::unique_ptr<KAudioTrack> g_ticTacToeComputerWins;
 std::unique_ptr<KAudioTrack> g_ticTacToePlayerWins;
 
+KScenePlaylist TicTacToePlaylist() {
+    return {{
+                {&g_ticTacToeClick, "data\\audio\\click1.ogg", 50},
+                {&g_ticTacToeTaken, "data\\audio\\gagnebloc.ogg", 50},
+                {&g_ticTacToeComputerWins, "data\\audio\\win.ogg", 50},
+                {&g_ticTacToePlayerWins, "data\\audio\\memorygagne.ogg", 50},
+            },
+            {&g_ticTacToeMusic, "data\\audio\\ingame03.ogg", 30}};
+}
+
 bool StartTicTacToe() {
     LoadScenePicture(g_ticTacToePanel, "data\\gfx\\sliceg\\slicemenu.tga");
     LoadScenePicture(g_ticTacToeBackground, "data\\gfx\\backstars.tga");
@@ -31,14 +41,9 @@ bool StartTicTacToe() {
     LoadScenePicture(g_ticTacToeCorner, "data\\gfx\\taquin\\corner.tga");
 
     // This scene's music plays whatever the start-up dialog's music choice was.
-    g_ticTacToeMusic = PlaySceneMusic("data\\audio\\ingame03.ogg", 30);
-    const KSceneSound sounds[] = {
-        {&g_ticTacToeClick, "data\\audio\\click1.ogg", 50},
-        {&g_ticTacToeTaken, "data\\audio\\gagnebloc.ogg", 50},
-        {&g_ticTacToeComputerWins, "data\\audio\\win.ogg", 50},
-        {&g_ticTacToePlayerWins, "data\\audio\\memorygagne.ogg", 50},
-    };
-    LoadSceneSounds(sounds);
+    const KScenePlaylist playlist = TicTacToePlaylist();
+    g_ticTacToeMusic = PlaySceneMusic(playlist.music.relativePath, playlist.music.volume);
+    LoadSceneSounds(playlist.sounds);
 
     NewTicTacToeGame();
     g_frameRoutine = TicTacToeFrame;

@@ -165,8 +165,8 @@ std::vector<int16_t> MixFrames(KSoundMixer& mixer, uint32_t frames) {
     return out;
 }
 
-std::shared_ptr<KSoundMixer> InstallManualDevice() {
-    auto mixer = std::make_shared<KSoundMixer>(kOutputRate);
+std::shared_ptr<KSoundMixer> InstallManualDevice(KMixOutput output) {
+    auto mixer = std::make_shared<KSoundMixer>(kOutputRate, output);
     g_soundDevice = KSoundDevice::OpenOnMixer(mixer);
     return mixer;
 }

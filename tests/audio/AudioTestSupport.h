@@ -40,8 +40,9 @@ std::vector<uint8_t> BufferBytes(KSoundBuffer* buffer);
 std::vector<int16_t> MixFrames(KSoundMixer& mixer, uint32_t frames);
 
 // Installs a device on a mixer of the test's own as the shared device, in place of any
-// other; the tracks use it until CloseSoundOutput.
-std::shared_ptr<KSoundMixer> InstallManualDevice();
+// other; the tracks use it until CloseSoundOutput. Mastered, it plays as the game's device
+// does, through the master stage.
+std::shared_ptr<KSoundMixer> InstallManualDevice(KMixOutput output = KMixOutput::Plain);
 
 // Threads of this process, as the kernel counts them.
 int CountThreads();

@@ -2,8 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // What is heard: the real SDL device on its disk driver, which writes everything it plays
-// to a raw file of 44100 Hz stereo signed 16-bit frames.
+// to a raw file of 44100 Hz stereo signed 16-bit frames, through the master stage, whose
+// fixed gain is all it adds to sounds as quiet as these.
 #include "tests/audio/AudioTestSupport.h"
+
+#include "audio/MasterStage.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,8 @@ size_t FirstSounding(const std::vector<int16_t>& s) {
     return i;
 }
 
+const float kMasterGain = std::pow(10.0f, kMasterGainDb / 20.0f);
+
 double Rms(const int16_t* s, size_t n) {
     double sum = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -89,7 +94,7 @@ TEST_F(CaptureTest, PlayedSampleIsHeardAtItsVolume) {
     ASSERT_LT(start, heard.size()) << "nothing was heard";
     // The sine starts at 0: its first sounding sample is the second frame's.
     start -= 2;
-    float gain = VolumeToGain(-1175);
+    float gain = VolumeToGain(-1175) * kMasterGain;
     ASSERT_GE(heard.size(), start + pcm.size());
     for (size_t i = 0; i < pcm.size(); ++i) {
         ASSERT_NEAR(heard[start + i], pcm[i] * gain, 1.0) << "sample " << i;
@@ -115,7 +120,8 @@ TEST_F(CaptureTest, StreamedMusicIsHeardAtItsVolume) {
     size_t start = FirstSounding(heard);
     const size_t stretch = 44100 / 2 * 2; // half a second of stereo
     ASSERT_GE(heard.size(), start + stretch) << "too little music was heard";
-    double expected = Rms(pcm.data(), stretch) * VolumeToGain(-g_volumeAttenuation[30]);
+    double expected =
+        Rms(pcm.data(), stretch) * VolumeToGain(-g_volumeAttenuation[30]) * kMasterGain;
     EXPECT_NEAR(Rms(heard.data() + start, stretch), expected, expected * 0.02);
 }
 

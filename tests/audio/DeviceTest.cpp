@@ -4,6 +4,8 @@
 // The shared device on SDL's own drivers: opened with the first track and kept to the end
 // of the program, mixing silence while nothing plays; a device whose card or server goes
 // away leaves the game running silent, and the next scene opens the default device again.
+// SDL's opening and closing may be held by a sound server that does not answer: the game
+// goes on silent meanwhile, and its end does not wait for them.
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -11,9 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -43,6 +47,40 @@ class KSavedVariable {
     std::optional<std::string> saved;
 };
 
+// A step of the device's own thread, held until the test lets it go, as a stopped sound
+// server holds SDL's call. It gives up after 30 s, so that a game that waits for it fails
+// the test instead of hanging it.
+class KStepGate {
+  public:
+    static void Hold() {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!changed.wait_for(lock, std::chrono::seconds(30), [] { return open; })) {
+            timedOut = true;
+        }
+    }
+    static void Close() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = false;
+        timedOut = false;
+    }
+    static void Open() {
+        std::lock_guard<std::mutex> lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+    // True when a held step gave up waiting: what held it waited for it.
+    static bool TimedOut() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return timedOut;
+    }
+
+  private:
+    static inline std::mutex mutex;
+    static inline std::condition_variable changed;
+    static inline bool open = true;
+    static inline bool timedOut = false;
+};
+
 class SoundDeviceTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +92,23 @@ class SoundDeviceTest : public ::testing::Test {
     }
     void TearDown() override {
         EXPECT_EQ(g_soundDeviceUsers, 0);
-        CloseSoundOutput();
+        KSoundDevice::SetHooks(nullptr, nullptr);
+        KStepGate::Open();
+        UseTestSoundDeviceWaits();
+        EXPECT_TRUE(CloseSoundOutput());
+    }
+
+    // The device's opening (or closing) is held from now on; the game waits for SDL's answer
+    // only for a moment.
+    static void HoldOpening() {
+        KStepGate::Close();
+        KSoundDevice::SetHooks(KStepGate::Hold, nullptr);
+        KSoundDevice::SetWaits(20, kTestSoundCloseWaitMs);
+    }
+    static void HoldClosing() {
+        KStepGate::Close();
+        KSoundDevice::SetHooks(nullptr, KStepGate::Hold);
+        KSoundDevice::SetWaits(20, 20);
     }
 
     // Plays into a raw file of what the device heard (44100 Hz stereo 16-bit frames).
@@ -84,9 +138,9 @@ std::vector<std::string> DeviceThreads() {
     return ids;
 }
 
-// Waits up to five seconds for the condition; true when it came.
+// Waits up to 20 seconds for the condition; true when it came.
 template <typename Condition> bool WaitFor(Condition condition) {
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (!condition()) {
         if (Clock::now() > deadline) {
             return false;
@@ -154,7 +208,7 @@ TEST_F(SoundDeviceTest, OneDeviceFromTheFirstTrackToTheEnd) {
     }
     CloseSoundOutput();
     EXPECT_EQ(g_soundDevice, nullptr);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "closing ends SDL's audio too";
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr) << "closing ends SDL's audio too";
     EXPECT_TRUE(WaitFor([] { return DeviceThreads().empty(); }));
 }
 
@@ -168,10 +222,13 @@ TEST_F(SoundDeviceTest, WithNoTrackTheDeviceMixesSilence) {
         first.Play();
         ASSERT_TRUE(WaitFor([&] { return !first.IsPlaying(); }));
     }
+    // The file may not hold the first sound's last block yet: the device writes it after
+    // the mixer has played it out.
     const uintmax_t afterFirst = FileSize(capture);
-    const uintmax_t halfASecond = 44100 * 4 / 2;
-    ASSERT_TRUE(WaitFor([&] { return FileSize(capture) > afterFirst + halfASecond; }))
-        << "the device stopped playing with its last track";
+    const size_t halfASecond = 44100 * 2 / 2; // samples of both channels
+    ASSERT_TRUE(WaitFor([&] {
+        return FileSize(capture) > afterFirst + halfASecond * sizeof(int16_t);
+    })) << "the device stopped playing with its last track";
     {
         KAudioTrack second;
         ASSERT_TRUE(second.LoadSample(tone.c_str(), 200, false));
@@ -183,7 +240,7 @@ TEST_F(SoundDeviceTest, WithNoTrackTheDeviceMixesSilence) {
     const auto stretches = SoundingStretches(heard);
     ASSERT_EQ(stretches.size(), 2u) << "both sounds, apart";
     EXPECT_GE(stretches[1].first - stretches[0].second, halfASecond / 2)
-        << "samples of silence between the scenes";
+        << "samples of silence between the scenes, of about " << halfASecond << " waited for";
 }
 
 // SDL's disk driver writing into /dev/full loses its device at the first write, as a card
@@ -251,6 +308,92 @@ TEST_F(SoundDeviceTest, NoDeviceLeavesTracksEmptyAndSilent) {
     KAudioTrack later;
     EXPECT_NE(g_soundDevice, nullptr);
     EXPECT_TRUE(later.LoadSample(tone.c_str(), 80, false));
+}
+
+// While SDL has not answered, the scene runs on: its tracks load, its sounds are not played
+// (IsPlaying is false, so nothing waits for them), and its music starts once the device is
+// there. The same at the first opening and at the one after a lost device.
+TEST_F(SoundDeviceTest, HeldOpeningLeavesTheGameSilentUntilTheDeviceIsThere) {
+    const std::string music = MakeToneOgg("held-music.ogg", 44100, 2, 44100);
+    ASSERT_FALSE(music.empty());
+    for (bool afterLoss : {false, true}) {
+        SCOPED_TRACE(afterLoss ? "reopening after a lost device" : "first opening");
+        if (afterLoss) {
+            CaptureToFile("held-lost.raw");
+            setenv("SDL_DISKAUDIOFILE", "/dev/full", 1);
+            KAudioTrack lost;
+            ASSERT_NE(g_soundDevice, nullptr);
+            ASSERT_TRUE(WaitFor([] { return g_soundDevice->IsLost(); }));
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        HoldOpening();
+        {
+            KAudioTrack sound, song;
+            ASSERT_NE(g_soundDevice, nullptr) << "a device that has not answered is kept";
+            EXPECT_FALSE(g_soundDevice->IsHeard());
+            EXPECT_FALSE(g_soundDevice->IsLost());
+            ASSERT_TRUE(sound.LoadSample(tone.c_str(), 80, false));
+            ASSERT_TRUE(song.LoadStream(music.c_str()));
+            sound.Play();
+            song.PlayStream(true);
+            EXPECT_FALSE(sound.IsPlaying());
+            EXPECT_FALSE(song.IsPlaying());
+            KStepGate::Open();
+            EXPECT_FALSE(KStepGate::TimedOut()) << "the tracks waited for the held opening";
+            ASSERT_TRUE(WaitFor([] { return g_soundDevice->IsHeard(); }))
+                << "the device never opened once SDL answered";
+            EXPECT_TRUE(WaitFor([&] { return song.IsPlaying(); })) << "the music did not start";
+            sound.Play();
+            EXPECT_TRUE(sound.IsPlaying());
+        }
+        UseTestSoundDeviceWaits();
+        ASSERT_TRUE(CloseSoundOutput());
+    }
+}
+
+// A sound played before the device was there is not heard later, when it opens.
+TEST_F(SoundDeviceTest, SoundPlayedWhileOpeningIsNotHeardLate) {
+    const std::string capture = CaptureToFile("held-open.raw");
+    HoldOpening();
+    {
+        KAudioTrack sound;
+        ASSERT_TRUE(sound.LoadSample(tone.c_str(), 200, false));
+        sound.Play();
+        KStepGate::Open();
+        ASSERT_TRUE(WaitFor([] { return g_soundDevice->IsHeard(); }));
+        const size_t quarterSecond = 44100 * 2 / 4; // samples of both channels
+        ASSERT_TRUE(WaitFor([&] { return FileSize(capture) > quarterSecond * sizeof(int16_t); }))
+            << "the device plays nothing";
+        sound.Play();
+        ASSERT_TRUE(WaitFor([&] { return !sound.IsPlaying(); }));
+        CloseSoundOutput();
+        const auto stretches = SoundingStretches(ReadCapture(capture));
+        ASSERT_EQ(stretches.size(), 1u) << "only the sound played once the device was there";
+        EXPECT_GE(stretches[0].first, quarterSecond) << "the early sound came late";
+    }
+}
+
+// The end does not wait for a closing that SDL holds; the next opening waits for it instead,
+// since SDL's audio is one per process, and the game meanwhile runs silent.
+TEST_F(SoundDeviceTest, HeldClosingIsLeftBehindAndTheNextOpeningComesAfterIt) {
+    { KAudioTrack first; }
+    ASSERT_NE(g_soundDevice, nullptr);
+    ASSERT_TRUE(g_soundDevice->IsHeard());
+    HoldClosing();
+    EXPECT_FALSE(CloseSoundOutput()) << "the closing held by SDL ended";
+    EXPECT_EQ(g_soundDevice, nullptr);
+    {
+        KAudioTrack next;
+        ASSERT_NE(g_soundDevice, nullptr);
+        EXPECT_FALSE(g_soundDevice->IsHeard()) << "opened while the old device was closing";
+        KStepGate::Open();
+        EXPECT_FALSE(KStepGate::TimedOut()) << "the end or the next scene waited for the closing";
+        EXPECT_TRUE(WaitFor([] { return g_soundDevice->IsHeard(); }));
+    }
+    UseTestSoundDeviceWaits();
+    EXPECT_TRUE(CloseSoundOutput());
+    EXPECT_EQ(SDL_GetCurrentAudioDriver(), nullptr) << "closing ends SDL's audio too";
+    EXPECT_TRUE(WaitFor([] { return DeviceThreads().empty(); }));
 }
 
 } // namespace

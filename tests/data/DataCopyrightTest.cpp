@@ -179,8 +179,8 @@ TEST(DataReuseFile, NamesEveryDataFileByItselfAndNoPatternCoversOne) {
 }
 
 TEST_F(DataCopyrightFile, EveryParagraphHasHoldersAndKnownLicences) {
-    const std::set<std::string> known{"GPL-3+",  "GPL-2+", "Apache-2.0",
-                                      "OFL-1.1", "MIT",    "CC0-1.0"};
+    const std::set<std::string> known{"GPL-3+",  "GPL-3", "GPL-2+", "Apache-2.0",
+                                      "OFL-1.1", "MIT",   "CC0-1.0"};
     for (const KParagraph& p : paragraphs) {
         const std::string first = p.files.empty() ? "(no Files)" : p.files.front();
         SCOPED_TRACE(first);

@@ -5,6 +5,8 @@
 // picture format and sizes, cell grids, tiled backgrounds, the jigsaw pieces fitting
 // together, sound formats and lengths, the JPEG page and the help pages.
 
+#include "tests/support/LanguageScope.h"
+
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 #include <vorbis/vorbisfile.h>
@@ -288,11 +290,14 @@ TEST(DataPictures, BlockAnimalsAre35DifferentCells) {
     }
     std::optional<Picture> sel = Gfx("blocgame/select.tga");
     ASSERT_TRUE(sel);
-    EXPECT_GE(sel->width, 86) << "the frame drawn at x - 4 must show on both sides";
-    // Drawn at (x - 4, y) behind the 82 x 83 block: the glow shows 8 pixels and more to
-    // the right of the block and below it.
-    EXPECT_TRUE(sel->AnyAlpha(4 + 82 + 7, 45, 4 + 82 + 8, 46)) << "no glow right of the block";
-    EXPECT_TRUE(sel->AnyAlpha(45, 83 + 7, 46, 83 + 8)) << "no glow below the block";
+    // Drawn at (x - 4, y) behind the 82 x 83 block: a halo shows as far on the left of the
+    // block as on its right and below it, and in the block's rounded top corners.
+    EXPECT_EQ(sel->width, 4 + 82 + 4) << "the halo reaches as far right as left";
+    EXPECT_EQ(sel->height, 83 + 4) << "the halo reaches as far down as sideways";
+    EXPECT_TRUE(sel->AnyAlpha(1, 40, 2, 41)) << "no halo left of the block";
+    EXPECT_TRUE(sel->AnyAlpha(4 + 82 + 2, 40, 4 + 82 + 3, 41)) << "no halo right of the block";
+    EXPECT_TRUE(sel->AnyAlpha(45, 83 + 2, 46, 83 + 3)) << "no halo below the block";
+    EXPECT_TRUE(sel->AnyAlpha(4 + 2, 1, 4 + 3, 2)) << "no halo in the block's top corner";
 }
 
 TEST(DataPictures, TaquinPictureCutsIntoNineOpaqueTiles) {
@@ -611,16 +616,25 @@ TEST(DataSounds, MusicIsLongStereoAndLoopsWithoutAClick) {
 
 // ----------------------------------------------------------------------- pages
 
-TEST(DataPages, DriverPageIsA640x480Jpeg) {
-    std::vector<uint8_t> jpeg = ReadBytes(DataFolder() / "page1.jpg");
-    ASSERT_FALSE(jpeg.empty());
-    tjhandle tj = tjInitDecompress();
-    ASSERT_NE(tj, nullptr);
-    int w = 0, h = 0, subsamp = 0, colorspace = 0;
-    EXPECT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &w, &h, &subsamp, &colorspace), 0);
-    tjDestroy(tj);
-    EXPECT_EQ(w, 640);
-    EXPECT_EQ(h, 480);
+// English in data/, every other language in data/LANG/.
+fs::path InLanguage(const fs::path& folder, const std::string& language) {
+    return language == "en" ? folder : folder / language;
+}
+
+TEST(DataPages, DriverPageIsA640x480JpegInEveryLanguage) {
+    for (const std::string& language : TestLanguages()) {
+        SCOPED_TRACE(language);
+        std::vector<uint8_t> jpeg = ReadBytes(InLanguage(DataFolder(), language) / "page1.jpg");
+        ASSERT_FALSE(jpeg.empty());
+        tjhandle tj = tjInitDecompress();
+        ASSERT_NE(tj, nullptr);
+        int w = 0, h = 0, subsamp = 0, colorspace = 0;
+        EXPECT_EQ(tjDecompressHeader3(tj, jpeg.data(), jpeg.size(), &w, &h, &subsamp, &colorspace),
+                  0);
+        tjDestroy(tj);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+    }
 }
 
 TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
@@ -631,7 +645,8 @@ TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
     for (const char* must : {"Escape", "F4", "No Music", "credits.html"})
         EXPECT_NE(index.find(must), std::string::npos) << must;
     // Every page linked from the index exists, and every picture or page it links to too:
-    // the pages must work offline.
+    // the pages must work offline. The index links every other language's index, so the
+    // walk reaches the pages of every language.
     std::set<fs::path> pages{help / "index.html"};
     std::vector<fs::path> todo{help / "index.html"};
     const std::regex link(R"re((?:href|src)="([^"#:]+)")re");
@@ -642,13 +657,21 @@ TEST(DataPages, HelpPagesCoverTheGamesKeysAndCredits) {
         const std::string text(bytes.begin(), bytes.end());
         EXPECT_EQ(text.find("http"), std::string::npos) << page << " needs the network";
         for (std::sregex_iterator it(text.begin(), text.end(), link), end; it != end; ++it) {
-            const fs::path target = help / (*it)[1].str();
+            const fs::path target = (page.parent_path() / (*it)[1].str()).lexically_normal();
             EXPECT_TRUE(fs::exists(target)) << page << " links to a missing " << target;
             if (target.extension() == ".html" && pages.insert(target).second)
                 todo.push_back(target);
         }
     }
-    EXPECT_GE(pages.size(), 8u) << "index, six games and credits";
+    // Each language: the index, six games, the credits and the driver page.
+    for (const std::string& language : TestLanguages()) {
+        for (const char* name :
+             {"index.html", "slide.html", "blocks.html", "music.html", "memory.html", "taquin.html",
+              "tictactoe.html", "credits.html", "drivers.html"}) {
+            EXPECT_EQ(pages.count((InLanguage(help, language) / name).lexically_normal()), 1u)
+                << language << ": " << name << " is not reached from the English index";
+        }
+    }
 }
 
 TEST(DataResources, StartupPictureIs150x109With32Bits) {

@@ -1,12 +1,26 @@
 // SPDX-FileCopyrightText: 2026 The Pikabo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// The sounds as a listener meets them: each animal call has its energy where its animal
-// has it, no file comes near clipping, and every scene's mix, with the scene's fixed
-// volumes put through the game's own volume table, plays within 2 dB of its planned
-// level and balance.
-
+// The sounds as a listener meets them. Each animal call has its energy where its animal has
+// it, and no file comes near clipping. Every scene is started as the game starts it and each
+// of its sounds is played alone through the game's own mixer and master stage, at the volume
+// the scene gave its track, a mono file on both channels: what comes out is measured, so a
+// scene that plays another file, or the same file at another volume, fails here.
 #include "audio/KAudioTrack.h"
+#include "audio/MasterStage.h"
+#include "platform/Paths.h"
+#include "scenes/blocks/BlockGame.h"
+#include "scenes/memory/MemoryGame.h"
+#include "scenes/menu/MainMenu.h"
+#include "scenes/music/MusicGame.h"
+#include "scenes/slide/SlideGame.h"
+#include "scenes/taquin/Taquin.h"
+#include "scenes/tictactoe/TicTacToe.h"
+#include "shell/Scene.h"
+#include "tests/audio/AudioTestSupport.h"
+#include "tests/audio/LoudnessMeter.h"
+#include "tests/scenes/HandMixedSound.h"
+#include "tests/support/SceneTest.h"
 
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
@@ -14,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -24,30 +39,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
+
 fs::path AudioFolder() {
     return fs::read_symlink("/proc/self/exe").parent_path() / "data" / "audio";
 }
 
-struct KDecoded {
-    int channels = 0;
-    long rate = 0;
-    std::vector<std::vector<double>> channel; // one vector of samples per channel
-};
-
 // Floats, not 16-bit words: a file that goes past full scale shows it here instead of
 // being clipped by the decoder.
-std::optional<KDecoded> Decode(const std::string& name) {
+std::optional<KChannels> Decode(const std::string& name) {
     const fs::path path = AudioFolder() / (name + ".ogg");
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
         ADD_FAILURE() << path << ": not an Ogg Vorbis file";
         return std::nullopt;
     }
-    KDecoded d;
+    KChannels d;
     const vorbis_info* info = ov_info(&vf, -1);
-    d.channels = info->channels;
     d.rate = info->rate;
-    d.channel.resize(d.channels);
+    d.channel.resize(info->channels);
     int section = 0;
     for (;;) {
         float** pcm = nullptr;
@@ -56,89 +66,13 @@ std::optional<KDecoded> Decode(const std::string& name) {
             EXPECT_EQ(n, 0) << path << ": decoding error";
             break;
         }
-        for (int c = 0; c < d.channels; ++c)
+        for (size_t c = 0; c < d.channel.size(); ++c)
             d.channel[c].insert(d.channel[c].end(), pcm[c], pcm[c] + n);
         if (d.channel[0].size() > static_cast<size_t>(d.rate) * 600)
             break; // never more than ten minutes
     }
     ov_clear(&vf);
     return d;
-}
-
-// ----------------------------------------------------------------------- loudness
-
-// One second-order section, direct form I.
-struct KBiquad {
-    double b0, b1, b2, a1, a2;
-    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-    double Run(double x) {
-        const double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
-    }
-};
-
-// The K-weighting of EBU R128 (ITU-R BS.1770): a high shelf for the head, then a high
-// pass, designed for the file's own rate from their analogue prototypes.
-std::vector<KBiquad> KWeighting(double rate) {
-    const double pi = 3.14159265358979323846;
-    double k = std::tan(pi * 1681.974450955533 / rate);
-    const double q1 = 0.7071752369554196;
-    const double vh = std::pow(10.0, 3.999843853973347 / 20.0);
-    const double vb = std::pow(vh, 0.4996667741545416);
-    double a0 = 1.0 + k / q1 + k * k;
-    KBiquad shelf{(vh + vb * k / q1 + k * k) / a0, 2.0 * (k * k - vh) / a0,
-                  (vh - vb * k / q1 + k * k) / a0, 2.0 * (k * k - 1.0) / a0,
-                  (1.0 - k / q1 + k * k) / a0};
-    k = std::tan(pi * 38.13547087602444 / rate);
-    const double q2 = 0.5003270373238773;
-    a0 = 1.0 + k / q2 + k * k;
-    KBiquad highPass{1.0, -2.0, 1.0, 2.0 * (k * k - 1.0) / a0, (1.0 - k / q2 + k * k) / a0};
-    return {shelf, highPass};
-}
-
-// Integrated loudness in LUFS: 400 ms blocks every 100 ms, gated at -70 LUFS and then at
-// 10 LU under the mean. A sound shorter than a block is measured with silence after it
-// up to 400 ms, the moment in which it is heard.
-double IntegratedLoudness(const KDecoded& d) {
-    const size_t block = static_cast<size_t>(d.rate * 0.4);
-    const size_t step = static_cast<size_t>(d.rate * 0.1);
-    const size_t length = std::max(block, d.channel[0].size());
-    std::vector<double> power(length, 0.0); // K-weighted power summed over the channels
-    for (const std::vector<double>& samples : d.channel) {
-        std::vector<KBiquad> filters = KWeighting(static_cast<double>(d.rate));
-        for (size_t i = 0; i < length; ++i) {
-            double v = i < samples.size() ? samples[i] : 0.0;
-            for (KBiquad& f : filters)
-                v = f.Run(v);
-            power[i] += v * v;
-        }
-    }
-    std::vector<double> blocks;
-    for (size_t start = 0; start + block <= length; start += step) {
-        double sum = 0;
-        for (size_t i = start; i < start + block; ++i)
-            sum += power[i];
-        blocks.push_back(sum / block);
-    }
-    auto lufs = [](double energy) { return -0.691 + 10.0 * std::log10(energy); };
-    auto gatedMean = [&](double gate) {
-        double sum = 0;
-        int n = 0;
-        for (double e : blocks)
-            if (lufs(e) > gate) {
-                sum += e;
-                ++n;
-            }
-        return n ? sum / n : 0.0;
-    };
-    const double absolute = gatedMean(-70.0);
-    if (absolute <= 0)
-        return -70.0;
-    return lufs(gatedMean(lufs(absolute) - 10.0));
 }
 
 // ----------------------------------------------------------------------- spectrum
@@ -154,7 +88,7 @@ void Fft(std::vector<std::complex<double>>& a) {
             std::swap(a[i], a[j]);
     }
     for (size_t len = 2; len <= n; len <<= 1) {
-        const std::complex<double> w = std::polar(1.0, -2.0 * 3.14159265358979323846 / len);
+        const std::complex<double> w = std::polar(1.0, -2.0 * kPi / len);
         for (size_t i = 0; i < n; i += len) {
             std::complex<double> wk = 1.0;
             for (size_t k = 0; k < len / 2; ++k, wk *= w) {
@@ -169,6 +103,8 @@ void Fft(std::vector<std::complex<double>>& a) {
 struct KSpectrum {
     double centroidHz = 0;
     double shareAbove2k = 0; // 0 to 1
+    double shareUnder500 = 0;
+    double shareUnder100 = 0;
 };
 
 // The power spectrum of the whole sound under a Hann window.
@@ -178,17 +114,18 @@ KSpectrum Spectrum(const std::vector<double>& x, double rate) {
         n <<= 1;
     std::vector<std::complex<double>> a(n);
     for (size_t i = 0; i < x.size(); ++i)
-        a[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * 3.14159265358979323846 * i / (x.size() - 1)));
+        a[i] = x[i] * (0.5 - 0.5 * std::cos(2.0 * kPi * i / (x.size() - 1)));
     Fft(a);
-    double total = 0, moment = 0, high = 0;
+    double total = 0, moment = 0, high = 0, under500 = 0, under100 = 0;
     for (size_t k = 0; k <= n / 2; ++k) {
         const double p = std::norm(a[k]), f = k * rate / n;
         total += p;
         moment += f * p;
-        if (f > 2000.0)
-            high += p;
+        high += f > 2000.0 ? p : 0;
+        under500 += f < 500.0 ? p : 0;
+        under100 += f < 100.0 ? p : 0;
     }
-    return {moment / total, high / total};
+    return {moment / total, high / total, under500 / total, under100 / total};
 }
 
 // ----------------------------------------------------------------------- the calls
@@ -196,77 +133,47 @@ KSpectrum Spectrum(const std::vector<double>& x, double rate) {
 // Where each animal's voice lies, with room around the recordings the calls are cut from:
 // a barking dog and a mooing cow sit low with almost nothing above 2 kHz, a grunting pig
 // and a croaking frog reach into the 2 kHz band with noise and clicks, a bleating sheep
-// lives there.
+// lives around it with its voice's body under 500 Hz. The low end is the body of a voice:
+// the pig's grunt has its fundamental near 72 Hz and keeps it.
 struct KCallBounds {
     const char* name;
     double minCentroid, maxCentroid;
-    double minShare, maxShare;
+    double minShare, maxShare; // above 2 kHz
+    double minUnder500, minUnder100;
 };
 const KCallBounds kCalls[] = {
-    {"dog", 450, 650, 0.0, 0.02},      {"pig", 550, 950, 0.05, 0.16},
-    {"frog", 600, 1050, 0.03, 0.10},   {"cow", 400, 620, 0.0, 0.02},
-    {"sheep", 2300, 3400, 0.80, 0.97},
+    {"dog", 450, 650, 0.0, 0.02, 0.60, 0.0},      {"pig", 550, 950, 0.05, 0.16, 0.55, 0.10},
+    {"frog", 600, 1050, 0.03, 0.10, 0.05, 0.0},   {"cow", 400, 620, 0.0, 0.02, 0.60, 0.0},
+    {"sheep", 1600, 2600, 0.35, 0.65, 0.03, 0.0},
 };
 
 TEST(SoundMix, EachCallHasItsEnergyWhereItsAnimalHasIt) {
     for (const KCallBounds& call : kCalls) {
         SCOPED_TRACE(call.name);
-        std::optional<KDecoded> d = Decode(call.name);
+        std::optional<KChannels> d = Decode(call.name);
         ASSERT_TRUE(d);
-        ASSERT_EQ(d->channels, 1);
+        ASSERT_EQ(d->channel.size(), 1u);
         const KSpectrum s = Spectrum(d->channel[0], static_cast<double>(d->rate));
         EXPECT_GE(s.centroidHz, call.minCentroid);
         EXPECT_LE(s.centroidHz, call.maxCentroid);
         EXPECT_GE(s.shareAbove2k, call.minShare);
         EXPECT_LE(s.shareAbove2k, call.maxShare);
+        EXPECT_GE(s.shareUnder500, call.minUnder500);
+        EXPECT_GE(s.shareUnder100, call.minUnder100);
     }
 }
-
-// ----------------------------------------------------------------------- the mix
 
 const char* const kFiles[] = {"dog",      "pig",      "frog",     "cow",       "sheep",
                               "bon",      "bonslide", "mauvais",  "gagnebloc", "memorygagne",
                               "win",      "click1",   "click2",   "beepslide", "slide",
                               "ingame01", "ingame02", "ingame03", "musicintro"};
 
-// The highest the waveform rises between its samples as well: each sample and three
-// points between it and the next, interpolated by a windowed sinc (four times the rate),
-// as a true-peak meter reads it. A decoder or a mixer that rebuilds the waveform clips
-// whatever stands over full scale there, though no sample reaches it.
-double TruePeakDb(const KDecoded& d) {
-    const double pi = 3.14159265358979323846;
-    const int half = 8; // taps on either side of the point
-    double taps[3][2 * half];
-    for (int p = 0; p < 3; ++p)
-        for (int k = 0; k < 2 * half; ++k) {
-            const double t = (p + 1) / 4.0 - (k - half + 1); // point minus tap, in samples
-            const double window = 0.5 + 0.5 * std::cos(pi * t / half);
-            taps[p][k] = (t == 0 ? 1.0 : std::sin(pi * t) / (pi * t)) * window;
-        }
-    double peak = 0;
-    for (const std::vector<double>& x : d.channel) {
-        const long n = static_cast<long>(x.size());
-        for (long i = 0; i < n; ++i) {
-            peak = std::max(peak, std::abs(x[i]));
-            if (i < half - 1 || i + half >= n)
-                continue;
-            for (const auto& phase : taps) {
-                double v = 0;
-                for (int k = 0; k < 2 * half; ++k)
-                    v += phase[k] * x[i + k - half + 1];
-                peak = std::max(peak, std::abs(v));
-            }
-        }
-    }
-    return 20.0 * std::log10(std::max(peak, 1e-12));
-}
-
 // Every file leaves a decibel of headroom over its true peak, so the mixer, which sums
 // sounds before it turns them down, never clips a single one.
 TEST(SoundMix, NoFileRisesWithinADecibelOfFullScale) {
     for (const char* name : kFiles) {
         SCOPED_TRACE(name);
-        std::optional<KDecoded> d = Decode(name);
+        std::optional<KChannels> d = Decode(name);
         ASSERT_TRUE(d);
         EXPECT_LE(TruePeakDb(*d), -1.0);
     }
@@ -275,145 +182,224 @@ TEST(SoundMix, NoFileRisesWithinADecibelOfFullScale) {
 TEST(SoundMix, TruePeakSeesTheOvershootBetweenSamples) {
     // A sine at a quarter of the rate, sampled 45 degrees off its crests: every sample
     // stands at 0.707 of the crest, 3 dB under the waveform the samples describe.
-    KDecoded d;
-    d.channels = 1;
-    d.rate = 44100;
+    KChannels d;
     d.channel.resize(1);
     for (int i = 0; i < 4000; ++i)
-        d.channel[0].push_back(0.9 * std::sin(3.14159265358979323846 * (i / 2.0 + 0.25)));
+        d.channel[0].push_back(0.9 * std::sin(kPi * (i / 2.0 + 0.25)));
     EXPECT_NEAR(TruePeakDb(d), 20.0 * std::log10(0.9), 0.1);
 }
 
-// One sound of a scene: its volume percent as the scene sets it, and the level in LUFS
-// it is planned to play at in game. The plan keeps the calls and the rewards on top, the
-// clicks about 6 dB and the music 10 to 12 dB under them, and the menu's music as loud as
-// the rewards of the games at volume 40. Where a file shared by scenes of different
-// volumes cannot be both, the plan gives way: click1 (volume 100 in the music game, under
-// the calls there, 40 and 50 elsewhere), ingame01 (under the music game's calls and the
-// slide game's win at the same volume), ingame03 (under rewards at 40 and 50), slide
-// (30 in the slide game, 40 in the taquin); and the block game's ingame02, at volume 20,
-// as loud as its compression stays clean.
-struct KUse {
+// ----------------------------------------------------------------------- the mix
+
+// The file a path of a scene's list names: "data\audio\bon.ogg" is "bon".
+std::string FileOf(const char* relativePath) {
+    std::string name = relativePath;
+    name = name.substr(name.find_last_of('\\') + 1);
+    return name.substr(0, name.rfind('.'));
+}
+
+// One sound of a scene as it comes out of the game: integrated loudness, the loudest
+// 3-second moment and the true peak, all after the master stage, and the limiter's deepest
+// gain reduction while it played.
+struct KHeard {
+    double integrated = -70, shortTerm = -70, peakDb = -100, reductionDb = 0;
+    bool music = false;
+};
+using KSceneMix = std::map<std::string, KHeard>; // file -> how it is heard
+
+// Where every sound of every scene is planned to play, in LUFS as heard through the master
+// stage (integrated over the sound). The loudest sound of each scene reaches about -18 LUFS
+// short-term, the menu's music -24 LUFS; inside a scene the calls and the rewards lead, the
+// clicks and the music stay under them. Shared files tie scenes together (see
+// tools/datagen/mix.py): where the plan gives way, it says so there.
+struct KPlanned {
     const char* scene;
     const char* file;
-    int volume;
-    double planned; // LUFS in game
+    double integrated;
 };
-const KUse kMix[] = {
-    {"menu", "musicintro", 80, -36.5},
-    {"slide", "bonslide", 40, -35.9},
-    {"slide", "beepslide", 50, -41.9},
-    {"slide", "slide", 30, -46.6},
-    {"slide", "ingame01", 30, -46.0},
-    {"blocks", "gagnebloc", 40, -36.9},
-    {"blocks", "click1", 40, -51.0},
-    {"blocks", "click2", 40, -43.9},
-    {"blocks", "ingame02", 20, -49.1},
-    {"music", "dog", 70, -28.6},
-    {"music", "pig", 70, -28.6},
-    {"music", "frog", 70, -28.6},
-    {"music", "cow", 70, -28.6},
-    {"music", "sheep", 70, -28.6},
-    {"music", "bon", 70, -25.1},
-    {"music", "mauvais", 70, -28.6},
-    {"music", "click1", 100, -29.6},
-    {"music", "ingame01", 30, -46.0},
-    {"memory", "bon", 40, -36.8},
-    {"memory", "bonslide", 40, -35.9},
-    {"memory", "click1", 40, -51.0},
-    {"memory", "click2", 40, -43.9},
-    {"memory", "ingame03", 30, -45.9},
-    {"taquin", "memorygagne", 40, -35.9},
-    {"taquin", "slide", 40, -40.5},
-    {"taquin", "ingame03", 30, -45.9},
-    {"tictactoe", "memorygagne", 50, -31.1},
-    {"tictactoe", "win", 50, -35.6},
-    {"tictactoe", "gagnebloc", 50, -32.1},
-    {"tictactoe", "click1", 50, -46.2},
-    {"tictactoe", "ingame03", 30, -45.9},
+const KPlanned kPlan[] = {
+#include "tests/data/SoundMixPlan.inc"
 };
 
-bool IsMusic(const std::string& file) {
-    return file.rfind("ingame", 0) == 0 || file == "musicintro";
+struct KSceneUnderTest {
+    const char* name;
+    bool (*start)();
+    KScenePlaylist (*playlist)();
+};
+void PrintTo(const KSceneUnderTest& scene, std::ostream* out) {
+    *out << scene.name;
 }
 
-class SoundMixTable : public ::testing::Test {
+const KSceneUnderTest kScenes[] = {
+    {"menu",
+     [] {
+         StartMainMenu();
+         return true;
+     },
+     MainMenuPlaylist},
+    {"slide", StartSlideGame, SlideGamePlaylist},
+    {"blocks", StartBlockGame, BlockGamePlaylist},
+    {"music",
+     [] {
+         StartMusicGame();
+         return true;
+     },
+     MusicGamePlaylist},
+    {"memory", StartMemoryGame, MemoryGamePlaylist},
+    {"taquin", StartTaquin, TaquinPlaylist},
+    {"tictactoe", StartTicTacToe, TicTacToePlaylist},
+};
+
+// Music is measured over its first minute, a whole loudness-range's worth of the piece.
+constexpr double kMusicSeconds = 60.0;
+
+KHeard Measure(KHandMixedSound& sound, KAudioTrack& track, double seconds) {
+    sound.TakeDeepestReductionDb();
+    const KChannels out = FromStereo16(sound.Record(track, seconds), kOutputRate);
+    KHeard heard;
+    heard.integrated = IntegratedLoudness(out);
+    heard.shortTerm = MaxShortTermLoudness(out);
+    heard.peakDb = TruePeakDb(out);
+    heard.reductionDb = sound.TakeDeepestReductionDb();
+    return heard;
+}
+
+class SceneMix : public KSceneTest {
   protected:
-    static void SetUpTestSuite() {
-        for (const char* name : kFiles)
-            if (std::optional<KDecoded> d = Decode(name))
-                loudness[name] = IntegratedLoudness(*d);
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
+        g_musicEnabled = 1;
     }
-    static double InGame(const KUse& use) {
-        return loudness.at(use.file) - g_volumeAttenuation[std::clamp(use.volume, 0, 99)] / 100.0;
-    }
-    static const KUse& Use(const std::string& scene, const std::string& file) {
-        for (const KUse& use : kMix)
-            if (scene == use.scene && file == use.file)
-                return use;
-        ADD_FAILURE() << scene << " plays no " << file;
-        return kMix[0];
-    }
-    // The scene's loudest sound, as heard and as planned.
-    static double Top(const std::string& scene) {
-        double top = -1000;
-        for (const KUse& use : kMix)
-            if (scene == use.scene)
-                top = std::max(top, InGame(use));
-        return top;
-    }
-    static double PlannedTop(const std::string& scene) {
-        double top = -1000;
-        for (const KUse& use : kMix)
-            if (scene == use.scene)
-                top = std::max(top, use.planned);
-        return top;
-    }
-    static std::map<std::string, double> loudness;
-};
-std::map<std::string, double> SoundMixTable::loudness;
 
-// Both the level heard at a normal system volume and the balance inside the scene: a
-// scene that is balanced but faint as a whole fails the first, one whose click stands
-// out fails the second.
-TEST_F(SoundMixTable, EverySoundOfEverySceneIsWithin2dBOfThePlan) {
-    ASSERT_EQ(loudness.size(), std::size(kFiles));
-    for (const KUse& use : kMix) {
-        SCOPED_TRACE(std::string(use.scene) + " " + use.file);
-        EXPECT_NEAR(InGame(use), use.planned, 2.0);
-        EXPECT_NEAR(InGame(use) - Top(use.scene), use.planned - PlannedTop(use.scene), 2.0);
-    }
-}
-
-TEST_F(SoundMixTable, CallsAndRewardsLeadWrongStaysUnderRightMusicIsHeard) {
-    ASSERT_EQ(loudness.size(), std::size(kFiles));
-    EXPECT_LE(InGame(Use("music", "mauvais")), InGame(Use("music", "bon")));
-    for (const char* call : {"dog", "pig", "frog", "cow", "sheep"})
-        EXPECT_GE(InGame(Use("music", call)), InGame(Use("music", "click1"))) << call;
-    for (const KUse& use : kMix) {
-        if (IsMusic(use.file) && std::string(use.scene) != "menu") {
-            const double under = Top(use.scene) - InGame(use);
-            EXPECT_GE(under, 8.0) << use.scene << ": music competes with the effects";
-            EXPECT_LE(under, 26.0) << use.scene << ": music lost under the effects";
-            EXPECT_GE(InGame(use), -50.0) << use.scene << ": music too quiet to hear";
+    // The scene started as the game starts it; each of its sounds played alone at the volume
+    // its track was given, then its music, loaded whole at the volume its music track was
+    // given (the stream, fed by a thread, stays stopped meanwhile).
+    KSceneMix Play(const KSceneUnderTest& scene) {
+        KSceneMix mix;
+        EXPECT_TRUE(scene.start()) << scene.name << " did not start";
+        const KScenePlaylist playlist = scene.playlist();
+        KAudioTrack* music = playlist.music.slot->get();
+        if (music == nullptr) {
+            ADD_FAILURE() << scene.name << " made no music track";
+            return mix;
         }
+        // A scene may greet the player with a sound as it starts: every sound is heard alone.
+        music->Stop();
+        for (const KSceneSound& s : playlist.sounds)
+            if (*s.slot != nullptr)
+                (*s.slot)->Stop();
+        for (const KSceneSound& s : playlist.sounds) {
+            if (*s.slot == nullptr) {
+                ADD_FAILURE() << scene.name << ": no track for " << s.relativePath;
+                continue;
+            }
+            mix[FileOf(s.relativePath)] = Measure(sound, **s.slot, 30.0);
+        }
+        KAudioTrack whole;
+        EXPECT_TRUE(whole.LoadSample(MakeDataPath(playlist.music.relativePath), 100, false));
+        whole.SetVolume(KAudioTrackProbe::Volume(*music));
+        KHeard heard = Measure(sound, whole, kMusicSeconds);
+        heard.music = true;
+        mix[FileOf(playlist.music.relativePath)] = heard;
+        return mix;
+    }
+
+    KHandMixedSound sound{KMixOutput::Mastered};
+};
+
+class EverySceneMix : public SceneMix, public testing::WithParamInterface<KSceneUnderTest> {};
+
+// The loudest effect of a scene, and its music.
+const KHeard& Top(const KSceneMix& mix) {
+    const KHeard* top = nullptr;
+    for (const auto& [file, heard] : mix)
+        if (!heard.music && (top == nullptr || heard.shortTerm > top->shortTerm))
+            top = &heard;
+    return top != nullptr ? *top : mix.begin()->second;
+}
+const KHeard& Music(const KSceneMix& mix) {
+    for (const auto& [file, heard] : mix)
+        if (heard.music)
+            return heard;
+    return mix.begin()->second;
+}
+
+void PrintMix(const std::string& scene, const KSceneMix& mix) {
+    for (const auto& [file, h] : mix)
+        std::printf("%-10s %-12s %6s I %6.1f  S %6.1f  TP %5.1f  GR %4.1f\n", scene.c_str(),
+                    file.c_str(), h.music ? "music" : "", h.integrated, h.shortTerm, h.peakDb,
+                    h.reductionDb);
+}
+
+// Every sound the scene plays is planned, plays within 1.5 dB of its plan, and every sound
+// planned for the scene is played: a changed volume or file in the scene's list fails here.
+TEST_P(EverySceneMix, EverySoundPlaysAtItsPlannedLevel) {
+    const KSceneMix mix = Play(GetParam());
+    ASSERT_FALSE(mix.empty());
+    PrintMix(GetParam().name, mix);
+    const std::string scene = GetParam().name;
+    for (const KPlanned& p : kPlan) {
+        if (scene != p.scene)
+            continue;
+        SCOPED_TRACE(std::string(p.scene) + " " + p.file);
+        auto found = mix.find(p.file);
+        ASSERT_NE(found, mix.end()) << "planned but not played";
+        EXPECT_NEAR(found->second.integrated, p.integrated, 1.5);
+    }
+    for (const auto& [file, heard] : mix) {
+        const bool planned =
+            std::any_of(std::begin(kPlan), std::end(kPlan),
+                        [&](const KPlanned& p) { return scene == p.scene && file == p.file; });
+        EXPECT_TRUE(planned) << scene << " plays " << file << ", which the plan does not have";
     }
 }
 
-// The menu's music plays alone: a child who comes from it into a game hears that game's
-// rewards about as loud, and the menu is never the one faint place of the program.
-TEST_F(SoundMixTable, TheMenusMusicIsAsLoudAsTheGamesAfterIt) {
-    ASSERT_EQ(loudness.size(), std::size(kFiles));
-    const double menu = InGame(Use("menu", "musicintro"));
-    double quietestGame = 0, loudest = -1000;
-    for (const KUse& use : kMix) {
-        if (std::string(use.scene) == "menu")
-            continue;
-        quietestGame = std::min(quietestGame, Top(use.scene));
-        loudest = std::max(loudest, InGame(use));
+// How loud the game is as a whole: the loudest moment of each game about -18 LUFS, the menu's
+// music about -24, never a waveform over the ceiling, and no sound squeezed by the limiter
+// enough to be heard pumping or distorting.
+TEST_P(EverySceneMix, TheSceneIsLoudEnoughAndTheLimiterBarelyWorks) {
+    const KSceneMix mix = Play(GetParam());
+    ASSERT_FALSE(mix.empty());
+    const std::string scene = GetParam().name;
+    if (scene == "menu") {
+        EXPECT_NEAR(Music(mix).integrated, -24.0, 1.5);
+    } else {
+        // -18 give or take 3 dB; two ties of shared files (bon in the music game, memorygagne
+        // in the tic-tac-toe) leave those scenes up to 5 dB over it.
+        EXPECT_GE(Top(mix).shortTerm, -21.0) << "the loudest moment of " << scene;
+        EXPECT_LE(Top(mix).shortTerm, -13.0) << "the loudest moment of " << scene;
+        const double under = Top(mix).integrated - Music(mix).integrated;
+        EXPECT_GE(under, 8.0) << scene << ": music competes with the effects";
+        EXPECT_LE(under, 26.0) << scene << ": music lost under the effects";
     }
-    EXPECT_NEAR(menu, quietestGame, 6.0);
-    EXPECT_GE(menu, loudest - 15.0);
+    for (const auto& [file, heard] : mix) {
+        SCOPED_TRACE(file);
+        EXPECT_LE(heard.peakDb, kMasterCeilingDb + 0.1);
+        EXPECT_LE(heard.reductionDb, 6.0);
+    }
 }
+
+// Inside a scene: "wrong" never louder than "right", the five calls level with each other;
+// and in the games where click1 plays at volume 40, it comes as near the music as a file
+// shared with the music game's volume 100 lets it (tools/datagen/mix.py).
+TEST_P(EverySceneMix, TheSoundsOfTheSceneKeepTheirPlaces) {
+    const KSceneMix mix = Play(GetParam());
+    ASSERT_FALSE(mix.empty());
+    const std::string scene = GetParam().name;
+    if (scene == "music") {
+        EXPECT_LE(mix.at("mauvais").integrated, mix.at("bon").integrated);
+        for (const char* call : {"dog", "pig", "frog", "cow", "sheep"})
+            EXPECT_NEAR(mix.at(call).integrated, mix.at("dog").integrated, 1.5) << call;
+    }
+    if (scene == "blocks" || scene == "memory") {
+        EXPECT_GE(mix.at("click1").integrated, Music(mix).integrated - 4.0);
+        EXPECT_LE(mix.at("click1").integrated, mix.at("click2").integrated);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, EverySceneMix, testing::ValuesIn(kScenes),
+                         [](const testing::TestParamInfo<KSceneUnderTest>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

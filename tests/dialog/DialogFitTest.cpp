@@ -10,26 +10,16 @@
 #include "platform/GtkStart.h"
 #include "platform/Translation.h"
 #include "resources/DialogIntro.h"
+#include "tests/support/LanguageScope.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::vector<std::string> Languages() {
-    std::vector<std::string> languages{"en"};
-    std::istringstream list(PIKABO_TEST_LANGUAGES);
-    for (std::string language; std::getline(list, language, ';');) {
-        languages.push_back(language);
-    }
-    return languages;
-}
 
 struct KMeasuredDialog {
     const KDialogTemplate* dialogTemplate = nullptr;
@@ -117,34 +107,18 @@ KDialogTemplate StartupDialogArea() {
     return t;
 }
 
-// Switches the catalogs to one language, as LANGUAGE does for the game, and puts the
-// environment and the locale back afterwards.
+// Each case sees the texts of one language, as LANGUAGE gives them to the game.
 class DialogFitTest : public testing::TestWithParam<std::string> {
   protected:
     void SetUp() override {
         ASSERT_TRUE(StartGtk()) << "no display: run under tests/dialog/run_under_xvfb.sh";
-        const char* language = std::getenv("LANGUAGE");
-        hadLanguage = language != nullptr;
-        savedLanguage = hadLanguage ? language : "";
-        savedLocale = std::setlocale(LC_ALL, nullptr);
-        setenv("LANGUAGE", GetParam().c_str(), 1);
-        InitTranslations();
-        // A locale every machine has, whatever it speaks; LANGUAGE picks the catalog.
-        ASSERT_NE(std::setlocale(LC_ALL, "C.UTF-8"), nullptr) << "the C.UTF-8 locale is missing";
+        language = std::make_unique<KLanguageScope>(GetParam().c_str());
+        ASSERT_TRUE(language->Ready()) << "the C.UTF-8 locale is missing";
     }
-    void TearDown() override {
-        if (hadLanguage) {
-            setenv("LANGUAGE", savedLanguage.c_str(), 1);
-        } else {
-            unsetenv("LANGUAGE");
-        }
-        std::setlocale(LC_ALL, savedLocale.c_str());
-    }
+    void TearDown() override { language.reset(); }
 
   private:
-    bool hadLanguage = false;
-    std::string savedLanguage;
-    std::string savedLocale;
+    std::unique_ptr<KLanguageScope> language;
 };
 
 using DialogFitCheck = DialogFitTest;
@@ -161,7 +135,7 @@ TEST_P(DialogFitTest, EveryTextStaysInsideItsDialogAndOffItsNeighbours) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLanguage, DialogFitTest, testing::ValuesIn(Languages()),
+INSTANTIATE_TEST_SUITE_P(EveryLanguage, DialogFitTest, testing::ValuesIn(TestLanguages()),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return info.param;
                          });

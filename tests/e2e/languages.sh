@@ -4,9 +4,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The game in the player's language: the usage in each language of po/LINGUAS, the start-up
-# dialog in French (title and buttons from the French catalog, Quit still ending the
-# program), and a locale the system does not have, which leaves everything English without
-# a word of complaint.
+# dialog in French (its title from the French catalog, its Help opening the French help
+# pages, Quit still ending the program), and a locale the system does not have, which
+# leaves everything English without a word of complaint.
 source "$(dirname "$0")/lib.sh"
 e2e_start_display
 
@@ -39,14 +39,27 @@ run LC_ALL=xx_YY.UTF-8 LANGUAGE=fr "$GAME" --help
 grep -q '^Usage: pikabo' "$OUT" || fail "unknown locale: --help printed: $(cat "$OUT")"
 [ ! -s "$ERR" ] || fail "unknown locale: standard error had: $(cat "$ERR")"
 
-# The French dialog: its title names it, Escape leaves it open, Quit (two tabs from the
-# check box) ends the program.
+# A stand-in browser launcher that records what it was asked to open.
+stub=$(mktemp -d)
+cat >"$stub/xdg-open" <<STUB
+#!/bin/sh
+printf '%s\n' "\$@" >>"$stub/opened"
+STUB
+chmod +x "$stub/xdg-open"
+export PATH="$stub:$PATH"
+
+# The French dialog: its title names it, its Help (three tabs from the check box) opens the
+# French help pages, and Quit (three more) ends the program.
 e2e_launch LC_ALL=C.UTF-8 LANGUAGE=fr
 dialog=$(e2e_wait_window "Bienvenue dans Pikabo") || fail "no French start-up dialog"
 xdotool windowfocus "$dialog"
 sleep 0.3
 e2e_screenshot dialog-fr
-xdotool key Tab Tab Return
+xdotool key Tab Tab Tab Return
+for _ in $(seq 200); do [ -s "$stub/opened" ] && break; sleep 0.05; done
+grep -q '/data/help/fr/index.html$' "$stub/opened" 2>/dev/null ||
+    fail "Aide did not open the French help page (opened: $(cat "$stub/opened" 2>/dev/null))"
+xdotool key Tab Tab Tab Return
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "Quit in French gave exit status $E2E_STATUS"
 

@@ -41,11 +41,7 @@ class DrawShortcuts : public GraphicsTest {
 
     // The frame drawn on a grey screen with the shortcuts on or off.
     std::vector<unsigned char> DrawnWith(bool shortcuts, const std::function<void()>& draw) {
-        KGraphic::g_drawShortcuts = shortcuts;
-        KGraphic::SetClearColor(0.3f, 0.4f, 0.5f, 1);
-        KGraphic::SetWorldView(0, 0, 0, 1, true);
-        draw();
-        return gl.ReadPixels();
+        return ReadFrameDrawnWith(gl, shortcuts, draw, 0.3f, 0.4f, 0.5f);
     }
 
     KRestoredState keep;

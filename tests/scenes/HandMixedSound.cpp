@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
-KHandMixedSound::KHandMixedSound() : mixer(InstallManualDevice()) {}
+#include <algorithm>
+
+KHandMixedSound::KHandMixedSound(KMixOutput output) : mixer(InstallManualDevice(output)) {}
 
 KHandMixedSound::~KHandMixedSound() {
     Close();
@@ -32,4 +34,24 @@ bool KHandMixedSound::PlayOut(KAudioTrack& track) {
         Mix(kBlock);
     }
     return !track.IsPlaying();
+}
+
+std::vector<int16_t> KHandMixedSound::Record(KAudioTrack& track, double seconds) {
+    constexpr uint32_t kBlock = 1024;
+    const double limit = std::min(seconds, 600.0) * kOutputRate;
+    std::vector<int16_t> out;
+    track.Play();
+    for (uint32_t mixed = 0; track.IsPlaying() && mixed < limit; mixed += kBlock) {
+        std::vector<int16_t> block = MixFrames(*mixer, kBlock);
+        out.insert(out.end(), block.begin(), block.end());
+    }
+    track.Stop();
+    // What is still on its way through the master stage.
+    std::vector<int16_t> tail = MixFrames(*mixer, kBlock);
+    out.insert(out.end(), tail.begin(), tail.end());
+    return out;
+}
+
+float KHandMixedSound::TakeDeepestReductionDb() {
+    return mixer->TakeDeepestReductionDb();
 }

@@ -5,17 +5,19 @@
 // to its end, so a test waits on no clock and no sound ends early on a slow machine.
 #pragma once
 
+#include "audio/SoundOutput.h"
+
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class KAudioTrack;
-class KSoundMixer;
 
 class KHandMixedSound {
   public:
     // Becomes the shared sound device in place of the machine's; made while no track lives,
     // before the scene starts.
-    KHandMixedSound();
+    explicit KHandMixedSound(KMixOutput output = KMixOutput::Plain);
     // Closes the hand-run device, as Close does.
     ~KHandMixedSound();
     KHandMixedSound(const KHandMixedSound&) = delete;
@@ -29,6 +31,11 @@ class KHandMixedSound {
     void Mix(uint32_t frames);
     // Mixes until the track has played to its end; false when it still plays after a minute.
     bool PlayOut(KAudioTrack& track);
+    // Plays the track from its start to its end, or for at most `seconds`, and what the
+    // mixer gave meanwhile (interleaved stereo), with the master stage's delay after it.
+    std::vector<int16_t> Record(KAudioTrack& track, double seconds);
+    // The master stage's deepest gain reduction since the last call, in decibels.
+    float TakeDeepestReductionDb();
     KSoundMixer& Mixer() { return *mixer; }
 
   private:

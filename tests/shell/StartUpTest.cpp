@@ -3,8 +3,10 @@
 
 // The start-up after the dialog, on SDL's offscreen driver: each failure of the window shows
 // its messages and ends the start-up as a failure; a start that works leaves the menu
-// running, and the shutdown takes everything down again. (The missing pointer picture is
+// running, and the shutdown takes everything down again; a close on the driver page ends the
+// start-up there. (The missing pointer picture is
 // tried on the whole program: the window set-up finds the data folder afresh.)
+#include "audio/KAudioTrack.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
 #include "scenes/menu/MainMenu.h"
@@ -20,6 +22,20 @@
 #include <vector>
 
 namespace {
+
+// The window, and a close request for it already waiting when the driver page comes up.
+SDL_Window* WindowAskedToClose(const char* title, int x, int y, int width, int height,
+                               uint32_t flags) {
+    SDL_Window* window = SDL_CreateWindow(title, x, y, width, height, flags);
+    if (window != nullptr) {
+        SDL_Event close{};
+        close.type = SDL_WINDOWEVENT;
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        close.window.windowID = SDL_GetWindowID(window);
+        SDL_PushEvent(&close);
+    }
+    return window;
+}
 
 class StartUp : public ::testing::Test {
   protected:
@@ -88,6 +104,22 @@ TEST_F(StartUp, WorkingStartRunsTheMenuAndTheShutdownTakesItAllDown) {
         EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr);
         EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "the context outlived the window";
     }
+}
+
+// Nothing is made for a game that ends: no menu, no sound device, and so nothing for the
+// shutdown to wait on.
+TEST_F(StartUp, CloseOnTheDriverPageEndsTheStartThere) {
+    // Scenes run before in this process keep the device open, as the game does.
+    ASSERT_TRUE(CloseSoundOutput());
+    ASSERT_EQ(g_soundDevice, nullptr);
+    input.buttonDown = false;
+    SetWindowCreator(WindowAskedToClose);
+    EXPECT_EQ(OpenGame(false), KStartOutcome::kEnded);
+    EXPECT_TRUE(KGameWindow::IsQuitRequested());
+    EXPECT_EQ(g_frameRoutine, nullptr) << "the menu was started";
+    EXPECT_EQ(g_soundDevice, nullptr) << "the sound device was opened";
+    EXPECT_TRUE(CloseGame());
+    EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr);
 }
 
 } // namespace

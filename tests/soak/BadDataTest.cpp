@@ -15,6 +15,7 @@
 #include "shell/Pointer.h"
 #include "shell/Scene.h"
 #include "tests/soak/SoakSupport.h"
+#include "tests/support/LanguageScope.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,13 @@ const KDataFileUse kDataFiles[] = {
     {"gfx/taquin/taq1.tga", KUse::Picture, "taquin", ""},
     {"gfx/taquin/taq1win.tga", KUse::Picture, "taquin", ""},
     {"page1.jpg", KUse::DriverPage, "", ""},
+    // The driver page in each language, shown with that language's texts.
+    {"de/page1.jpg", KUse::DriverPage, "", ""},
+    {"es/page1.jpg", KUse::DriverPage, "", ""},
+    {"fr/page1.jpg", KUse::DriverPage, "", ""},
+    {"it/page1.jpg", KUse::DriverPage, "", ""},
+    {"nl/page1.jpg", KUse::DriverPage, "", ""},
+    {"pt_BR/page1.jpg", KUse::DriverPage, "", ""},
 };
 
 // Keeps the test names' parameter readable.
@@ -212,6 +220,11 @@ TEST_P(BadDataTest, DamagedFileHasItsOutcome) {
         EXPECT_FALSE(LoadPointer());
         FreePointer();
     } else if (use.use == KUse::DriverPage) {
+        // "fr/page1.jpg" is the page the game shows in French.
+        const std::string file = use.file;
+        const size_t folder = file.find('/');
+        KLanguageScope language(folder == std::string::npos ? "en"
+                                                            : file.substr(0, folder).c_str());
         KInputSnapshot click;
         click.mouseX = 100;
         click.mouseY = 100;
@@ -245,6 +258,12 @@ TEST_P(BadDataTest, DamagedFileHasItsOutcome) {
     case KUse::SlideAnimal:
     case KUse::Pointer:
     case KUse::DriverPage: {
+        // Without its own picture, a language shows the English page.
+        if (use.use == KUse::DriverPage && damage == KDamage::Missing &&
+            std::string(use.file).find('/') != std::string::npos) {
+            EXPECT_TRUE(messages.empty()) << "the English page stands in for a missing one";
+            break;
+        }
         if (damage != KDamage::Truncated || use.use != KUse::DriverPage) {
             EXPECT_FALSE(messages.empty()) << "the loader said nothing";
         }

@@ -3,6 +3,7 @@
 
 #include "tests/support/TestSupport.h"
 
+#include "audio/SoundOutput.h"
 #include "graphics/KGraphic.h"
 #include "platform/ErrorBox.h"
 #include "platform/OpenDocument.h"
@@ -46,6 +47,10 @@ void KeepLoadedLibraries() {
             return 0;
         },
         nullptr);
+}
+
+void UseTestSoundDeviceWaits() {
+    KSoundDevice::SetWaits(kTestSoundOpenWaitMs, kTestSoundCloseWaitMs);
 }
 
 void InstallRecorders() {
@@ -98,6 +103,8 @@ KOffscreenGl::KOffscreenGl() {
     }
     SDL_GL_MakeCurrent(w, static_cast<SDL_GLContext>(context));
     KeepLoadedLibraries();
+    // A frame shown in another test's context says nothing of this one.
+    KGraphic::ForgetShownFrame();
     glViewport(0, 0, 640, 480);
     KGraphic::SetScreenSize(640, 480, 16);
     KGraphic::SetClearColor(0, 0, 0, 1);
@@ -106,6 +113,7 @@ KOffscreenGl::KOffscreenGl() {
 
 KOffscreenGl::~KOffscreenGl() {
     if (context != nullptr) {
+        KGraphic::ForgetShownFrame();
         SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     }
     if (window != nullptr) {
@@ -115,6 +123,8 @@ KOffscreenGl::~KOffscreenGl() {
 }
 
 std::vector<unsigned char> KOffscreenGl::ReadPixels() const {
+    // What the frame drew may still be kept back while it matches the last frame shown.
+    KGraphic::DrawKeptBack();
     std::vector<unsigned char> bottomUp(640 * 480 * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, 640, 480, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
@@ -126,8 +136,19 @@ std::vector<unsigned char> KOffscreenGl::ReadPixels() const {
 }
 
 unsigned KOffscreenGl::ReadPixel(int x, int y) const {
+    KGraphic::DrawKeptBack();
     unsigned char p[4] = {};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, 479 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return (unsigned(p[0]) << 16) | (unsigned(p[1]) << 8) | p[2];
+}
+
+std::vector<unsigned char> ReadFrameDrawnWith(const KOffscreenGl& gl, bool shortcuts,
+                                              const std::function<void()>& draw, float red,
+                                              float green, float blue) {
+    KGraphic::g_drawShortcuts = shortcuts;
+    KGraphic::SetClearColor(red, green, blue, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    draw();
+    return gl.ReadPixels();
 }

@@ -4,6 +4,7 @@
 // Headless fixtures shared by the test programs.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,13 @@ void InstallRecorders();
 std::vector<KRecordedMessage>& RecordedMessages();
 std::vector<KRecordedDocument>& RecordedDocuments();
 
+// Tests wait for the sound device as long as it takes SDL to answer (30 s at most), where the
+// game waits a moment: on a busy machine the dummy driver may answer late, and a test must
+// not hear a device that is still opening. Every test program sets them before main.
+constexpr int kTestSoundOpenWaitMs = 30000;
+constexpr int kTestSoundCloseWaitMs = 30000;
+void UseTestSoundDeviceWaits();
+
 // Keeps every library loaded now, the OpenGL driver among them, until the process ends; for
 // a test that makes its own context. Call it once the context is made.
 void KeepLoadedLibraries();
@@ -31,6 +39,14 @@ void KeepLoadedLibraries();
 bool IsNearColour(unsigned a, unsigned b);
 // The colour `top` drawn at this opacity over `bottom`.
 unsigned BlendColour(unsigned top, unsigned bottom, float opacity);
+
+// The frame `draw` makes on a screen cleared to the colour, with the drawing shortcuts
+// (graphics/DrawShortcuts.h) on or off, read back as RGBA bytes; g_drawShortcuts is left as
+// asked, for the caller's fixture to put back.
+class KOffscreenGl;
+std::vector<unsigned char> ReadFrameDrawnWith(const KOffscreenGl& gl, bool shortcuts,
+                                              const std::function<void()>& draw, float red = 0,
+                                              float green = 0, float blue = 0);
 
 // An OpenGL context on SDL's offscreen video driver with the game's 640 x 480 screen
 // recorded for KGraphic, so pictures load and draw without a display.

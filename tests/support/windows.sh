@@ -9,29 +9,7 @@
 
 # The client windows on the screen, top of the stack first: ID PID WxH+X+Y INSTANCE CLASS NAME.
 windows_list() {
-    if [ -x "${WINDOW_TOOLS:-}/e2e_list_windows" ]; then
-        "$WINDOW_TOOLS/e2e_list_windows" 2>/dev/null || true
-    else
-        windows_list_by_xdotool
-    fi
-}
-
-# The same without the build's tool (an installed game tested on its own): one xdotool call
-# per field, a window that goes meanwhile left out.
-windows_list_by_xdotool() {
-    local id pid geometry class name
-    # By name and by class: a window named only in UTF-8 (SDL's) has no name for xdotool.
-    for id in $({ xdotool search --onlyvisible --name '' || true; xdotool search --onlyvisible --class '' || true; } 2>/dev/null | sort -u); do
-        geometry=$(xdotool getwindowgeometry "$id" 2>/dev/null |
-            sed -n 's/.*Position: \([-0-9]*\),\([-0-9]*\).*/+\1+\2/p; s/.*Geometry: //p' |
-            tac | tr -d '\n') || continue
-        [ -n "$geometry" ] || continue
-        pid=$(xdotool getwindowpid "$id" 2>/dev/null) || pid=0
-        class=$(xprop -id "$id" WM_CLASS 2>/dev/null | sed -n 's/.*= "\(.*\)", "\(.*\)"/\1 \2/p') || true
-        [ -n "$class" ] || continue # not a client window: a toolkit's inner one
-        name=$(xdotool getwindowname "$id" 2>/dev/null) || name=
-        printf '0x%x %s %s %s %s\n' "$id" "$pid" "$geometry" "$class" "$name"
-    done
+    "$WINDOW_TOOLS/e2e_list_windows" 2>/dev/null || true
 }
 
 # windows_find name REGEX | class REGEX [MIN_W MIN_H]: the id of the top-most window whose

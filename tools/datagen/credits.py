@@ -17,13 +17,14 @@ nothing here unless it has holders of its own, which go in its `items`.
 import os
 
 import provenance
+from languages import N_
 
 PIKABO = "2026 The Pikabo developers"
 ROOT = provenance.ROOT
 
 # Short names of the copyright file and their SPDX identifiers.
-SPDX = {"GPL-3+": "GPL-3.0-or-later", "GPL-2+": "GPL-2.0-or-later", "Apache-2.0": "Apache-2.0",
-        "MIT": "MIT", "OFL-1.1": "OFL-1.1", "CC0-1.0": "CC0-1.0"}
+SPDX = {"GPL-3+": "GPL-3.0-or-later", "GPL-3": "GPL-3.0-only", "GPL-2+": "GPL-2.0-or-later",
+        "Apache-2.0": "Apache-2.0", "MIT": "MIT", "OFL-1.1": "OFL-1.1", "CC0-1.0": "CC0-1.0"}
 
 # Each work: its name and holders; its licence; "own" when the file is new work of Pikabo's
 # drawn or rendered from it (the file then carries both licences), "edit" when the file is
@@ -39,10 +40,10 @@ WORKS = {
              "under the Apache License 2.0, modified by the Pikabo data generator: each "
              "emoji rendered from the font, cropped, scaled down, recoloured at its edges "
              "and composed with drawn shapes and lettering into a new picture",
-        page="the animals and objects in the pictures; emoji artwork under the Apache "
+        page=N_("the animals and objects in the pictures; emoji artwork under the Apache "
              "License 2.0 (the font itself under the SIL Open Font License 1.1), rendered "
              "from the font, cropped, scaled down, recoloured at the edges and composed "
-             "into new pictures."),
+             "into new pictures.")),
     "tuxpaint-stamps-default": dict(
         name="Tux Paint Stamps",
         copyright=["2002-2022 Bill Kendrick <bill@newbreedsoftware.com> and the Tux Paint "
@@ -53,13 +54,24 @@ WORKS = {
             "/usr/share/tuxpaint/stamps/animals/mammals/pig.ogg": "childsplay",
             "/usr/share/tuxpaint/stamps/animals/amphibians/frog.ogg": "childsplay",
             "/usr/share/tuxpaint/stamps/animals/mammals/bovines/cow.ogg": "childsplay",
-            "/usr/share/tuxpaint/stamps/animals/mammals/bovines/sheep.ogg": "mudchute",
         },
         what="animal recordings of the Tux Paint Stamps (Debian package "
              "tuxpaint-stamps-default), under the GNU General Public License version 2 or "
              "later, edited by the Pikabo data generator as listed",
-        page="the recordings of the music game's animals, under the GNU General Public "
-             "License version 2 or later; cut, filtered, faded and levelled for Pikabo."),
+        page=N_("the recordings of the music game's dog, pig, frog and cow, under the GNU "
+             "General Public License version 2 or later; cut, filtered, faded and levelled "
+             "for Pikabo.")),
+    "gcompris-qt-data": dict(
+        name="GCompris",
+        copyright=["2000, 2008 Bruno Coudoin and others", "Franck Doucet"],
+        license="GPL-3", mode="edit",
+        what="sheep of GCompris's farm animals (Debian package gcompris-qt-data, whose "
+             "copyright file gives its explore_farm_animals/resource/animals/* to Bruno "
+             "Coudoin and others and Franck Doucet, under the GNU General Public License "
+             "version 3), edited by the Pikabo data generator as listed",
+        page=N_("the recording of the music game's sheep, from its farm animals, under the GNU "
+             "General Public License version 3; cut, filtered, faded and levelled for "
+             "Pikabo.")),
     "musescore-general-soundfont-small": dict(
         name="MuseScore General Lite sound font",
         copyright=["2018-2021 S. Christian Collins", "2014-2017 Michael Cowgill",
@@ -70,28 +82,24 @@ WORKS = {
              "musescore-general-soundfont-small), under the MIT License (some of its "
              "samples are in the public domain or under CC0), through which FluidSynth "
              "renders the music the generator composes",
-        page="the instruments of the music and the jingles, under the MIT License; from "
+        page=N_("the instruments of the music and the jingles, under the MIT License; from "
              "the Fluid (R3) GM sound font of Frank Wen and its mono version by Michael "
-             "Cowgill."),
+             "Cowgill.")),
     "fonts-comic-neue": dict(
         name="Comic Neue",
         copyright=["2014-2016 Craig Rozynski", "2014 Hrant Papazian", "2016 Brandon Schoech"],
         license="OFL-1.1", mode="copy",
         what="the Comic Neue font (Debian package fonts-comic-neue), unmodified, for the "
              "help pages",
-        page="the lettering of the pictures and of these pages; SIL Open Font License 1.1."),
+        page=N_("the lettering of the pictures and of these pages; SIL Open Font License 1.1.")),
 }
 
 # Holders and origins of single sources, as the works' own records give them.
 ORIGINS = {
     "childsplay": dict(
         copyright="2002-2005 Stas Zytkiewicz <childsplay@users.sf.net>",
-        note="imported into the Tux Paint Stamps from Childsplay (adapted by Pere Pujal i "
-             "Carabantes), as the stamps' changelog records under 2007.July.1"),
-    "mudchute": dict(
-        copyright="2007 Caroline Ford <caroline.ford.work@googlemail.com>",
-        note="one of the animals of Mudchute Park and Farm, England, contributed by "
-             "Caroline Ford, as the stamps' changelog records under 2007.July.1"),
+        note=N_("imported into the Tux Paint Stamps from Childsplay (adapted by Pere Pujal i "
+             "Carabantes), as the stamps' changelog records under 2007.July.1")),
 }
 
 
@@ -221,13 +229,14 @@ def write_copyright():
         f.write(header + "\n\n" + "\n\n".join(reuse) + "\n")
 
 
-def page_works():
-    """(name, holders, what) of each work, for the credits page."""
+def page_works(translate=lambda text: text):
+    """(name, holders, what) of each work, for the credits page, its words given by
+    `translate` (the page's language)."""
     out = []
     for package, work in WORKS.items():
         holders = list(work["copyright"])
         for key in sorted(set(work.get("items", {}).values())):
             origin = ORIGINS[key]
-            holders.append("%s (%s)" % (origin["copyright"], origin["note"]))
-        out.append((work["name"], "; ".join(holders), work["page"]))
+            holders.append("%s (%s)" % (origin["copyright"], translate(origin["note"])))
+        out.append((work["name"], "; ".join(holders), translate(work["page"])))
     return out

@@ -8,7 +8,7 @@
 set -euo pipefail
 packages=(python3 python3-pil python3-numpy fonts-noto-color-emoji fonts-comic-neue
     fluidsynth musescore-general-soundfont-small vorbis-tools ffmpeg
-    tuxpaint-stamps-default)
+    tuxpaint-stamps-default gcompris-qt-data)
 missing=()
 for p in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

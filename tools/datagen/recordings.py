@@ -3,34 +3,96 @@
 
 """The five animal calls of the music game, cut from real recordings.
 
-The recordings come from the Tux Paint stamps (Debian's tuxpaint-stamps-default, under the
-GNU GPL version 2 or later). Each one is taken whole or, where it runs longer, as its
-loudest 0.6 to 1.2 seconds; then its DC offset and the rumble below the animal's voice are
-filtered out and its ends faded, so it starts and stops without a click.
+The dog, the pig, the frog and the cow come from the Tux Paint stamps (Debian's
+tuxpaint-stamps-default, under the GNU GPL version 2 or later); the sheep from GCompris's
+farm animals (Debian's gcompris-qt-data, under the GNU GPL version 3), a full bleat with its
+voice's body, where the Tux Paint sheep is a thin squeak with hiss up to 20 kHz. Each one is
+taken whole or, where it runs longer, as its loudest 0.6 to 1.2 seconds; then its DC offset
+and the rumble below the animal's voice are filtered out and its ends faded, so it starts
+and stops without a click.
 """
 
+import os
+import struct
 import subprocess
+import tempfile
+import zlib
 
 import numpy as np
 
 import provenance
 
 RATE = 44100
-PACKAGE = "tuxpaint-stamps-default"
 STAMPS = "/usr/share/tuxpaint/stamps/animals/"
+# GCompris keeps each activity's files in a Qt resource bundle: a recording inside one is
+# named by the bundle and its path in it.
+GCOMPRIS_FARM = ("/usr/share/gcompris-qt/rcc/explore_farm_animals.rcc:"
+                 "gcompris/src/activities/explore_farm_animals/resource/animals/")
 
-# Call file -> (recording, high-pass corner in Hz). The corner sits below the lowest voice
-# partial of the animal: the cow's moo goes down to about 90 Hz.
+# Call file -> (Debian package, recording, high-pass corner in Hz). The corner sits below the
+# lowest voice partial of the animal: the cow's moo goes down to about 90 Hz, the pig's grunt
+# has its fundamental near 72 Hz.
 CALLS = {
-    "dog": ("mammals/dogs/dog.ogg", 70.0),
-    "pig": ("mammals/pig.ogg", 70.0),
-    "frog": ("amphibians/frog.ogg", 70.0),
-    "cow": ("mammals/bovines/cow.ogg", 45.0),
-    "sheep": ("mammals/bovines/sheep.ogg", 70.0),
+    "dog": ("tuxpaint-stamps-default", STAMPS + "mammals/dogs/dog.ogg", 70.0),
+    "pig": ("tuxpaint-stamps-default", STAMPS + "mammals/pig.ogg", 40.0),
+    "frog": ("tuxpaint-stamps-default", STAMPS + "amphibians/frog.ogg", 70.0),
+    "cow": ("tuxpaint-stamps-default", STAMPS + "mammals/bovines/cow.ogg", 45.0),
+    "sheep": ("gcompris-qt-data", GCOMPRIS_FARM + "sheep.ogg", 70.0),
 }
 
 SHORTEST = 0.6
 LONGEST = 1.2
+
+
+def read_qt_resource(bundle, wanted):
+    """The bytes of one file of a Qt resource bundle (.rcc): a header, a tree of 22-byte
+    nodes (14 before format 2), the names as UTF-16 and the data, each entry its size
+    first and zlib-compressed when its flag says so."""
+    with open(bundle, "rb") as f:
+        b = f.read()
+    if b[:4] != b"qres":
+        raise ValueError("%s: not a Qt resource bundle" % bundle)
+    version, tree, data, names = struct.unpack(">IIII", b[4:20])
+    node = 22 if version >= 2 else 14
+
+    def name(offset):
+        n, = struct.unpack(">H", b[names + offset:names + offset + 2])
+        return b[names + offset + 6:names + offset + 6 + 2 * n].decode("utf-16-be")
+
+    def find(index, prefix):
+        at = tree + index * node
+        name_offset, flags = struct.unpack(">IH", b[at:at + 6])
+        path = prefix + (name(name_offset) if index else "")
+        if flags & 2:  # a folder
+            count, first = struct.unpack(">II", b[at + 6:at + 14])
+            for child in range(first, first + count):
+                found = find(child, path + "/" if index else "")
+                if found is not None:
+                    return found
+            return None
+        if path != wanted:
+            return None
+        offset, = struct.unpack(">I", b[at + 10:at + 14])
+        size, = struct.unpack(">I", b[data + offset:data + offset + 4])
+        blob = b[data + offset + 4:data + offset + 4 + size]
+        return zlib.decompress(blob[4:]) if flags & 1 else blob
+
+    found = find(0, "")
+    if found is None:
+        raise ValueError("%s: no %s" % (bundle, wanted))
+    return found
+
+
+def decode_recording(source):
+    """A recording named by its path, or by a bundle's path and its own inside it."""
+    bundle, inside = source.split(".rcc:") if ".rcc:" in source else (None, None)
+    if bundle is None:
+        return decode(source)
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, os.path.basename(inside))
+        with open(path, "wb") as f:
+            f.write(read_qt_resource(bundle + ".rcc", inside))
+        return decode(path)
 
 
 def decode(path):
@@ -105,11 +167,11 @@ def fade_ends(x, fade_in=0.008, fade_out=0.06):
 def call(name):
     """One animal call, ready for mastering: at least SHORTEST seconds, silence after the
     faded end where the recording itself is shorter."""
-    rel, corner = CALLS[name]
-    x = decode(STAMPS + rel)
+    package, source, corner = CALLS[name]
+    x = decode_recording(source)
     x = highpass(x - np.mean(x), corner)
     begin, end = loudest_bounds(x)
-    provenance.use(PACKAGE, STAMPS + rel,
+    provenance.use(package, source,
                    "cut from %.3f s to %.3f s of %.3f s" % (begin / RATE, end / RATE,
                                                              len(x) / RATE),
                    "DC offset removed, high-pass filtered at %g Hz (4th-order Butterworth)"

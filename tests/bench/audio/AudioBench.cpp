@@ -3,7 +3,8 @@
 
 // Sound figures, run by hand: the music game's sample loading against a plain decode of the
 // same files, the refill time of a ring half against its 93 ms deadline while the main
-// thread is busy, and the mixer's processor time per second of audio.
+// thread is busy, and the mixer's processor time per second of audio, plain and through the
+// master stage.
 #include "audio/OggDecoder.h"
 #include "platform/Paths.h"
 #include "tests/audio/AudioTestSupport.h"
@@ -250,8 +251,8 @@ void BenchLiveStream(unsigned busy) {
                 busy, halves, late, end.nice, (end.waitMs - start.waitMs) / runs, runs);
 }
 
-void BenchMixer(int buffers) {
-    std::shared_ptr<KSoundMixer> mixer = std::make_shared<KSoundMixer>(kOutputRate);
+void BenchMixer(int buffers, KMixOutput output) {
+    std::shared_ptr<KSoundMixer> mixer = std::make_shared<KSoundMixer>(kOutputRate, output);
     std::vector<std::unique_ptr<KSoundBuffer>> list;
     std::vector<int16_t> tone = SineWave(22050, 1, 22050, 441, 8000);
     for (int i = 0; i < buffers; ++i) {
@@ -271,9 +272,10 @@ void BenchMixer(int buffers) {
         mixer->Mix(out.data(), kOutputFrames);
     }
     double perSecond = (ThreadCpuMs() - t0) / seconds;
-    std::printf("mixer, %d playing buffers: %.3f ms of processor time per second of audio "
-                "(%.3f%%)\n",
-                buffers, perSecond, perSecond / 10.0);
+    std::printf("mixer%s, %d playing buffers: %.3f ms of processor time per second of audio "
+                "(%.3f%%), %.3f ms per %u-frame callback\n",
+                output == KMixOutput::Mastered ? " with the master stage" : "", buffers, perSecond,
+                perSecond / 10.0, perSecond * seconds / callbacks, kOutputFrames);
 }
 
 } // namespace
@@ -291,8 +293,10 @@ int main(int argc, char** argv) {
     BenchRefill(cores);
     BenchLiveStream(1);
     BenchLiveStream(cores);
-    BenchMixer(1);
-    BenchMixer(4);
-    BenchMixer(8);
+    for (KMixOutput output : {KMixOutput::Plain, KMixOutput::Mastered}) {
+        BenchMixer(1, output);
+        BenchMixer(4, output);
+        BenchMixer(8, output);
+    }
     return 0;
 }

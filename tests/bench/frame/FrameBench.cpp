@@ -18,6 +18,7 @@
 #include "platform/KGameWindow.h"
 #include "shell/Application.h"
 #include "tests/bench/support/BenchGame.h"
+#include "tests/support/Clocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,12 +28,6 @@
 namespace {
 
 constexpr int kFrames = 600;
-
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 void NoSleep(uint32_t) {}
 

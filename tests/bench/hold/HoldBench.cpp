@@ -9,6 +9,7 @@
 #include "platform/FrameHold.h"
 #include "platform/KGameWindow.h"
 #include "platform/WindowState.h"
+#include "tests/support/Clocks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,12 +19,6 @@
 namespace {
 
 constexpr int kFrames = 1000;
-
-double Seconds(clockid_t clock) {
-    timespec t{};
-    clock_gettime(clock, &t);
-    return t.tv_sec + t.tv_nsec * 1e-9;
-}
 
 struct KSpread {
     double min, median, p99, max;

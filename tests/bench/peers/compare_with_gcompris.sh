@@ -6,10 +6,14 @@
 # Pikabo beside GCompris (Debian's gcompris-qt) under one Xvfb, one run after the other, in turns:
 #   - launch to the first frame of the main menu, in ms;
 #   - memory of the one process after 5 s in the menu: VmRSS and PSS (smaps_rollup), in MB;
-#   - CPU share while idle in the menu (utime + stime over 10 s, mouse still), in % of one core;
+#   - CPU share while idle in the menu (utime + stime over 10 s, mouse still), in % of one core,
+#     of the program alone and of the program and the X server together (the X server does the
+#     work of showing each frame);
 #   - Pikabo only: the interval between its frames in that idle menu, at the swap (median, p99),
 #     the time from a click on each of the six menu items to the game's first frame, and the
-#     menu's RSS and PSS again after all six games were visited.
+#     menu's RSS and PSS again after all six games were visited, and the CPU share of each game
+#     left idle between moves (program and X server, over 5 s from 3 s after its first frame).
+#     Pikabo runs in each of PIKABO_MODES ("normal calm": as it starts, and with --calm).
 # Each program runs RUNS times (5 unless told) after one unmeasured warm-up run, which fills the
 # page cache and lets GCompris get past its first-run dialog and build its QML cache; the table
 # gives the medians and the ratios Pikabo / GCompris.
@@ -30,7 +34,8 @@
 # runs), and is shown without drawing anything new; the game draws the next one.
 #
 # Usage: tests/bench/peers/compare_with_gcompris.sh BUILD/pikabo
-# Environment: RUNS (5), BENCH_SCREEN (640x480x24), GCOMPRIS (/usr/games/gcompris-qt),
+# Environment: RUNS (5), PIKABO_MODES (normal calm), BENCH_SCREEN (640x480x24),
+#              GCOMPRIS (/usr/games/gcompris-qt),
 #              BENCH_ARTIFACTS (a fresh folder under /tmp; keeps the logs, the menu screens and
 #              Pikabo's memory by mapping in the menu and after the games).
 set -euo pipefail
@@ -41,6 +46,7 @@ SHIM=$BUILD/libbench_swap_stamp.so
 STAMP=$BUILD/bench_input_stamp
 GCOMPRIS=${GCOMPRIS:-/usr/games/gcompris-qt}
 RUNS=${RUNS:-5}
+read -r -a MODES <<<"${PIKABO_MODES:-normal calm}"
 SCREEN=${BENCH_SCREEN:-640x480x24}
 WORK=${BENCH_ARTIFACTS:-$(mktemp -d /tmp/pikabo-peers.XXXXXX)}
 mkdir -p "$WORK/home"
@@ -137,27 +143,40 @@ measure_memory() {
     MEMORY_SPLIT+=" beside the GL renderer"
 }
 
+# The CPU share of the process $1 alone (CPU) and together with the X server (CPU_WITH_X), in
+# % of one core, over the next $2 seconds; the span is stamped in the log as IDLE_FROM and
+# IDLE_TO.
+measure_cpu() {
+    local pid=$1 t0 c0 x0 t1 c1 x1 hz
+    hz=$(getconf CLK_TCK)
+    act now
+    t0=$STAMPED
+    IDLE_FROM=$t0
+    c0=$(cpu_ticks "$pid")
+    x0=$(cpu_ticks "$XSERVER_PID")
+    sleep "$2"
+    c1=$(cpu_ticks "$pid")
+    x1=$(cpu_ticks "$XSERVER_PID")
+    act now
+    t1=$STAMPED
+    IDLE_TO=$t1
+    CPU=$(awk -v c="$((c1 - c0))" -v hz="$hz" -v a="$t0" -v b="$t1" \
+        'BEGIN { printf "%.1f", c / hz / ((b - a) / 1e6) * 100 }')
+    CPU_WITH_X=$(awk -v c="$((c1 - c0 + x1 - x0))" -v hz="$hz" -v a="$t0" -v b="$t1" \
+        'BEGIN { printf "%.1f", c / hz / ((b - a) / 1e6) * 100 }')
+}
+
 # Memory 5 s after the menu's first frame (CLOCK_MONOTONIC microseconds in $2), then the CPU
 # share over the next 10 s, the mouse resting where it was; the idle span is stamped in the log.
-# Sets RSS, PSS, MEMORY_SPLIT, CPU, IDLE_FROM and IDLE_TO.
+# Sets RSS, PSS, MEMORY_SPLIT, CPU, CPU_WITH_X, IDLE_FROM and IDLE_TO.
 measure_idle() {
-    local pid=$1 menu_at=$2 rest t0 c0 t1 c1
+    local pid=$1 menu_at=$2 rest
     act now
     rest=$(awk -v m="$menu_at" -v n="$STAMPED" \
         'BEGIN { r = (m - n) / 1e6 + 5; print (r > 0 ? r : 0) }')
     sleep "$rest"
     measure_memory "$pid"
-    act now
-    t0=$STAMPED
-    IDLE_FROM=$t0
-    c0=$(cpu_ticks "$pid")
-    sleep 10
-    c1=$(cpu_ticks "$pid")
-    act now
-    t1=$STAMPED
-    IDLE_TO=$t1
-    CPU=$(awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v a="$t0" -v b="$t1" \
-        'BEGIN { printf "%.1f", c / hz / ((b - a) / 1e6) * 100 }')
+    measure_cpu "$pid" 10
 }
 
 # Median and 99th percentile of the intervals between the swaps of kind $1 between $2 and $3,
@@ -182,11 +201,12 @@ GAMES=(slide music memory blocks taquin tictactoe)
 declare -A ITEM_AT=([slide]="375 80" [music]="528 80" [memory]="312 221" [blocks]="530 215"
     [taquin]="370 370" [tictactoe]="528 355")
 
-# A click on the game's item, then 2 s of the game and Escape back to the menu. Sets SCENE (ms
-# from the button going down to the game's first frame shown) and LOADING (the frame that ran
-# the start routine, from the frame before it, at the swap's call).
+# A click on the game's item, 3 s of the game, 5 s of it left idle and Escape back to the menu.
+# Sets SCENE (ms from the button going down to the game's first frame shown), LOADING (the
+# frame that ran the start routine, from the frame before it, at the swap's call) and
+# GAME_CPU (the idle game and the X server, % of one core).
 visit_game() {
-    local game=$1 down upload loading_frame previous
+    local game=$1 pid=$2 down upload loading_frame previous
     # shellcheck disable=SC2086
     act move ${ITEM_AT[$game]}
     sleep 0.3
@@ -202,7 +222,11 @@ visit_game() {
     loading_frame=$(nth_after sdl "$upload" | cut -d' ' -f1)
     previous=$(awk -v t="$upload" '$3 == "sdl" && $1 < t { s = $1 } END { print s }' "$LOG")
     LOADING=$(ms "$previous" "$loading_frame")
-    sleep 2
+    # The pointer rests where the click was; what the start shows (a deal, the first call of
+    # the music game) is over by then.
+    sleep 3
+    measure_cpu "$pid" 5
+    GAME_CPU=$CPU_WITH_X
     xdotool keydown Escape
     sleep 0.1
     xdotool keyup Escape
@@ -212,9 +236,11 @@ visit_game() {
 # One Pikabo run; sets LAUNCH (ms) and its three parts, RSS, PSS, CPU, the menu's frame
 # intervals, the scene starts (SCENES, one "game ms" each) and the memory after the games.
 run_pikabo() {
-    local tag=$1 dialog id ok first page click menu from to
-    LOG=$WORK/pikabo-$tag.log
-    launch "$PIKABO"
+    local tag=$1 mode=$2 dialog id ok first page click menu from to
+    LOG=$WORK/pikabo-$tag-$mode.log
+    local options=()
+    [ "$mode" = calm ] && options=(--calm)
+    launch "$PIKABO" "${options[@]}"
     local started=$STAMPED pid=$PID
     wait_for gdk "$started"
     dialog=$FOUND
@@ -252,18 +278,18 @@ run_pikabo() {
     from=$IDLE_FROM to=$IDLE_TO
     read -r AT_CALL_MEDIAN AT_CALL_P99 <<<"$(swap_intervals sdl "$from" "$to" 1)"
     read -r AT_RETURN_MEDIAN AT_RETURN_P99 <<<"$(swap_intervals sdl "$from" "$to" 2)"
-    import -window root "$WORK/pikabo-menu-$tag.png"
+    import -window root "$WORK/pikabo-menu-$tag-$mode.png"
     local rss=$RSS pss=$PSS split=$MEMORY_SPLIT
-    memory_by_mapping "$pid" "$WORK/pikabo-$tag-memory-menu.txt"
+    memory_by_mapping "$pid" "$WORK/pikabo-$tag-$mode-memory-menu.txt"
 
     SCENES=()
     local game
     for game in "${GAMES[@]}"; do
-        visit_game "$game"
-        SCENES+=("$game $SCENE $LOADING")
+        visit_game "$game" "$pid"
+        SCENES+=("$game $SCENE $LOADING $GAME_CPU")
     done
     measure_memory "$pid"
-    memory_by_mapping "$pid" "$WORK/pikabo-$tag-memory-after-games.txt"
+    memory_by_mapping "$pid" "$WORK/pikabo-$tag-$mode-memory-after-games.txt"
     RSS_AFTER=$RSS PSS_AFTER=$PSS SPLIT_AFTER=$MEMORY_SPLIT
     RSS=$rss PSS=$pss MEMORY_SPLIT=$split
     stop_program "$pid"
@@ -290,67 +316,78 @@ row() { printf '%-40s %10s %10s %16s\n' "$@"; }
 
 # -br gives a black root, so a program's first picture is a change from black.
 bench_start_display "$SCREEN" -br
+XSERVER_PID=${BENCH_PIDS[-1]}
 echo "display $DISPLAY ($SCREEN), $RUNS runs each, artifacts in $WORK"
 
-run_pikabo warmup
+run_pikabo warmup normal
 run_gcompris warmup
 grep -q '^exeCount=[1-9]' "$HOME/.config/gcompris/gcompris-qt.conf" ||
     { echo "GCompris did not record its first run; its welcome dialog would be timed" >&2; exit 1; }
 
-declare -A P G SCENE_MS LOAD_MS
+# Pikabo's figures go to the tables P_normal, P_calm, ...; GCompris's to G.
+declare -A G
 add() { local -n table=$1; table[$2]="${table[$2]:-} $3"; }
+for mode in "${MODES[@]}"; do
+    declare -A "P_$mode"
+done
 for run in $(seq "$RUNS"); do
-    run_pikabo "$run"
-    for f in LAUNCH PART_DIALOG PART_FIRST PART_PAGE PART_MENU RSS PSS CPU AT_CALL_MEDIAN \
-        AT_CALL_P99 AT_RETURN_MEDIAN AT_RETURN_P99 RSS_AFTER PSS_AFTER; do
-        add P "$f" "${!f}"
+    for mode in "${MODES[@]}"; do
+        run_pikabo "$run" "$mode"
+        for f in LAUNCH PART_DIALOG PART_FIRST PART_PAGE PART_MENU RSS PSS CPU CPU_WITH_X \
+            AT_CALL_MEDIAN AT_CALL_P99 AT_RETURN_MEDIAN AT_RETURN_P99 RSS_AFTER PSS_AFTER; do
+            add "P_$mode" "$f" "${!f}"
+        done
+        echo "run $run pikabo ($mode): launch $LAUNCH ms (dialog $PART_DIALOG + page" \
+            "$PART_PAGE + menu $PART_MENU; Return to the window's first frame $PART_FIRST)," \
+            "rss $RSS MB, pss $PSS MB ($MEMORY_SPLIT), idle cpu $CPU % ($CPU_WITH_X % with X)"
+        echo "                   menu frames at the swap's call: median $AT_CALL_MEDIAN ms," \
+            "p99 $AT_CALL_P99 ms; at its return: median $AT_RETURN_MEDIAN ms, p99" \
+            "$AT_RETURN_P99 ms"
+        line="                   click to the game's first frame (loading frame) idle cpu with X:"
+        for s in "${SCENES[@]}"; do
+            read -r game scene loading cpu <<<"$s"
+            add "P_$mode" "scene_$game" "$scene"
+            add "P_$mode" "load_$game" "$loading"
+            add "P_$mode" "cpu_$game" "$cpu"
+            line+=" $game $scene ms ($loading) $cpu %;"
+        done
+        echo "$line"
+        echo "                   after the six games: rss $RSS_AFTER MB, pss $PSS_AFTER MB" \
+            "($SPLIT_AFTER)"
     done
-    echo "run $run pikabo:   launch $LAUNCH ms (dialog $PART_DIALOG + page $PART_PAGE +" \
-        "menu $PART_MENU; Return to the window's first frame $PART_FIRST), rss $RSS MB," \
-        "pss $PSS MB ($MEMORY_SPLIT), idle cpu $CPU %"
-    echo "                   menu frames at the swap's call: median $AT_CALL_MEDIAN ms, p99" \
-        "$AT_CALL_P99 ms; at its return: median $AT_RETURN_MEDIAN ms, p99 $AT_RETURN_P99 ms"
-    line="                   click to the game's first frame (loading frame):"
-    for s in "${SCENES[@]}"; do
-        read -r game scene loading <<<"$s"
-        add SCENE_MS "$game" "$scene"
-        add LOAD_MS "$game" "$loading"
-        line+=" $game $scene ($loading)"
-    done
-    echo "$line ms"
-    echo "                   after the six games: rss $RSS_AFTER MB, pss $PSS_AFTER MB" \
-        "($SPLIT_AFTER)"
     run_gcompris "$run"
-    for f in LAUNCH RSS PSS CPU; do add G "$f" "${!f}"; done
+    for f in LAUNCH RSS PSS CPU CPU_WITH_X; do add G "$f" "${!f}"; done
     echo "run $run gcompris: launch $LAUNCH ms, rss $RSS MB, pss $PSS MB ($MEMORY_SPLIT)," \
-        "idle cpu $CPU %"
+        "idle cpu $CPU % ($CPU_WITH_X % with X)"
 done
 
-pm() { # shellcheck disable=SC2086
-    median ${P[$1]}; }
 gm() { # shellcheck disable=SC2086
     median ${G[$1]}; }
-echo
-row "median of $RUNS" pikabo gcompris "pikabo/gcompris"
-both() { row "$1" "$(pm "$2")" "$(gm "$2")" "$(ratio "$(pm "$2")" "$(gm "$2")")"; }
-both "start to first menu frame (ms)" LAUNCH
-row "  start to dialog painted (ms)" "$(pm PART_DIALOG)" "" ""
-row "  Return on the dialog to first frame" "$(pm PART_FIRST)" "" ""
-row "  Return on the dialog to page drawn" "$(pm PART_PAGE)" "" ""
-row "  driver-page click to menu frame" "$(pm PART_MENU)" "" ""
-both "menu RSS (MB)" RSS
-both "menu PSS (MB)" PSS
-row "menu RSS after the six games (MB)" "$(pm RSS_AFTER)" "" ""
-row "menu PSS after the six games (MB)" "$(pm PSS_AFTER)" "" ""
-both "idle menu CPU (% of one core)" CPU
-row "menu frame at swap call, median (ms)" "$(pm AT_CALL_MEDIAN)" "" ""
-row "menu frame at swap call, p99 (ms)" "$(pm AT_CALL_P99)" "" ""
-row "menu frame at swap return, median (ms)" "$(pm AT_RETURN_MEDIAN)" "" ""
-row "menu frame at swap return, p99 (ms)" "$(pm AT_RETURN_P99)" "" ""
-for game in "${GAMES[@]}"; do
-    # shellcheck disable=SC2086
-    row "click to $game's first frame (ms)" "$(median ${SCENE_MS[$game]})" "" ""
-    # shellcheck disable=SC2086
-    row "  its loading frame (ms)" "$(median ${LOAD_MS[$game]})" "" ""
+for mode in "${MODES[@]}"; do
+    pm() { local -n table="P_$mode"; # shellcheck disable=SC2086
+        median ${table[$1]}; }
+    echo
+    row "median of $RUNS, pikabo $mode" pikabo gcompris "pikabo/gcompris"
+    both() { row "$1" "$(pm "$2")" "$(gm "$2")" "$(ratio "$(pm "$2")" "$(gm "$2")")"; }
+    both "start to first menu frame (ms)" LAUNCH
+    row "  start to dialog painted (ms)" "$(pm PART_DIALOG)" "" ""
+    row "  Return on the dialog to first frame" "$(pm PART_FIRST)" "" ""
+    row "  Return on the dialog to page drawn" "$(pm PART_PAGE)" "" ""
+    row "  driver-page click to menu frame" "$(pm PART_MENU)" "" ""
+    both "menu RSS (MB)" RSS
+    both "menu PSS (MB)" PSS
+    row "menu RSS after the six games (MB)" "$(pm RSS_AFTER)" "" ""
+    row "menu PSS after the six games (MB)" "$(pm PSS_AFTER)" "" ""
+    both "idle menu CPU (% of one core)" CPU
+    both "  with the X server (%)" CPU_WITH_X
+    row "menu frame at swap call, median (ms)" "$(pm AT_CALL_MEDIAN)" "" ""
+    row "menu frame at swap call, p99 (ms)" "$(pm AT_CALL_P99)" "" ""
+    row "menu frame at swap return, median (ms)" "$(pm AT_RETURN_MEDIAN)" "" ""
+    row "menu frame at swap return, p99 (ms)" "$(pm AT_RETURN_P99)" "" ""
+    for game in "${GAMES[@]}"; do
+        row "click to $game's first frame (ms)" "$(pm "scene_$game")" "" ""
+        row "  its loading frame (ms)" "$(pm "load_$game")" "" ""
+        row "  $game idle, with the X server (%)" "$(pm "cpu_$game")" "" ""
+    done
 done
 echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"

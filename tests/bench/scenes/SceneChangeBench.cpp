@@ -6,12 +6,12 @@
 // menu item in turn and Escape back, with music on. For every change it reports the longest
 // interval between two swaps around it (the picture that stands still while the next scene
 // loads) and what that time went to: picture loading (KGraphic::LoadPicture), sound loading
-// (KAudioTrack::LoadSample, LoadStream, PlayStream), opening the sound device
-// (SDL_OpenAudioDevice, SDL_InitSubSystem), closing it (SDL_CloseAudioDevice) and ending SDL's
-// audio (SDL_QuitSubSystem), giving the heap back
-// (malloc_trim), the rest of the start routine and everything else (the scene's end, drawing,
-// the swap, the frame hold). Each change is made ROUNDS times (5) and the medians are printed,
-// with the worst round beside them, and the menu's memory after each round.
+// (KAudioTrack::LoadSample, LoadStream, PlayStream), the wait for the sound device's opening
+// (KSoundDevice::Open; SDL opens it on a thread of its own) and the hand-off of its closing
+// (the device's destructor), giving the heap back (malloc_trim), the rest of the start
+// routine and everything else (the scene's end, drawing, the swap, the frame hold). Each
+// change is made ROUNDS times (5) and the medians are printed, with the worst round beside
+// them, and the menu's memory after each round.
 //
 // The times come from the linker's --wrap of those functions (see CMakeLists.txt), so the
 // game's code is measured unchanged. Run it against a real sound server:
@@ -39,10 +39,9 @@
 
 namespace {
 
-enum KPart { kPictures, kSounds, kDeviceOpen, kDeviceClose, kAudioQuit, kTrim, kStart, kPartCount };
-const char* const kPartNames[kPartCount] = {"pictures",     "sounds",     "device open",
-                                            "device close", "audio quit", "malloc_trim",
-                                            "start, other"};
+enum KPart { kPictures, kSounds, kDeviceOpen, kDeviceClose, kTrim, kStart, kPartCount };
+const char* const kPartNames[kPartCount] = {"pictures",     "sounds",      "device open",
+                                            "device close", "malloc_trim", "start, other"};
 
 // Time spent in each part during the current pass, each part counted without the parts it
 // calls (a start routine's pictures are pictures, not start).
@@ -214,29 +213,16 @@ void __wrap__ZN11KAudioTrack10PlayStreamEb(KAudioTrack* track, bool loop) {
     __real__ZN11KAudioTrack10PlayStreamEb(track, loop);
 }
 
-// The sound device.
-SDL_AudioDeviceID __real_SDL_OpenAudioDevice(const char*, int, const SDL_AudioSpec*, SDL_AudioSpec*,
-                                             int);
-SDL_AudioDeviceID __wrap_SDL_OpenAudioDevice(const char* device, int capture,
-                                             const SDL_AudioSpec* want, SDL_AudioSpec* have,
-                                             int changes) {
+// The sound device, as far as the main thread waits for it.
+std::unique_ptr<KSoundDevice> __real__ZN12KSoundDevice4OpenEv();
+std::unique_ptr<KSoundDevice> __wrap__ZN12KSoundDevice4OpenEv() {
     KTimed timed(kDeviceOpen);
-    return __real_SDL_OpenAudioDevice(device, capture, want, have, changes);
+    return __real__ZN12KSoundDevice4OpenEv();
 }
-void __real_SDL_CloseAudioDevice(SDL_AudioDeviceID);
-void __wrap_SDL_CloseAudioDevice(SDL_AudioDeviceID id) {
+void __real__ZN12KSoundDeviceD1Ev(KSoundDevice*);
+void __wrap__ZN12KSoundDeviceD1Ev(KSoundDevice* device) {
     KTimed timed(kDeviceClose);
-    __real_SDL_CloseAudioDevice(id);
-}
-int __real_SDL_InitSubSystem(Uint32);
-int __wrap_SDL_InitSubSystem(Uint32 flags) {
-    KTimed timed(kDeviceOpen);
-    return __real_SDL_InitSubSystem(flags);
-}
-void __real_SDL_QuitSubSystem(Uint32);
-void __wrap_SDL_QuitSubSystem(Uint32 flags) {
-    KTimed timed(kAudioQuit);
-    __real_SDL_QuitSubSystem(flags);
+    __real__ZN12KSoundDeviceD1Ev(device);
 }
 
 // Giving the heap back after a scene's start.

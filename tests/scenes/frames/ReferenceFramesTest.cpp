@@ -11,6 +11,7 @@
 // failing run, then remake the frames (tests/README.md):
 //     cmake --build build --target remake_reference_frames
 #include "graphics/KGraphic.h"
+#include "platform/CalmMode.h"
 #include "platform/Input.h"
 #include "platform/Random.h"
 #include "scenes/blocks/BlockGame.h"
@@ -91,6 +92,8 @@ class ReferenceFrames : public KSceneTest, public testing::WithParamInterface<KS
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(KSceneTest::SetUp());
         g_musicEnabled = 0;
+        // The frames of the game as it starts by default, whatever this run's mode.
+        g_calmMode = false;
         // Some draws mix the generator's state with the ticks: both are fixed.
         SeedRandom(kSeed);
         // As the game draws.
@@ -105,12 +108,11 @@ class ReferenceFrames : public KSceneTest, public testing::WithParamInterface<KS
     // The next frame of the running scene on a screen cleared beforehand, so that a frame
     // that draws nothing (or is skipped) reads as black, not as the frame before it.
     KFrameImage DrawnFrame() {
-        if (!drawnAlready) {
-            KGraphic::SetClearColor(0, 0, 0, 1);
-            KGraphic::SetWorldView(0, 0, 0, 1, true);
-            Frame();
+        if (drawnAlready) {
+            return FrameFromRgba(gl.ReadPixels(), kWidth, kHeight);
         }
-        return FrameFromRgba(gl.ReadPixels(), kWidth, kHeight);
+        return FrameFromRgba(ReadFrameDrawnWith(gl, KGraphic::g_drawShortcuts, [this] { Frame(); }),
+                             kWidth, kHeight);
     }
 
     // Sounds play until mixed, so no rule waits on the clock.

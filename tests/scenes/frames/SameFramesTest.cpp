@@ -71,12 +71,8 @@ class SameFrames : public KSceneTest, public testing::WithParamInterface<KScene>
 
     // The next frame of the scene on a cleared screen, the random numbers drawn from `seed`.
     std::vector<unsigned char> DrawFrame(bool shortcuts, uint32_t seed) {
-        KGraphic::g_drawShortcuts = shortcuts;
         SeedRandom(seed);
-        KGraphic::SetClearColor(0, 0, 0, 1);
-        KGraphic::SetWorldView(0, 0, 0, 1, true);
-        Frame();
-        return gl.ReadPixels();
+        return ReadFrameDrawnWith(gl, shortcuts, [this] { Frame(); });
     }
 
     KHandMixedSound sound;

@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
+# Calm mode on the real program: with --calm the menu stands still, and once nothing moves
+# not a frame is swapped for a second, until the pointer moves and a frame comes again; the
+# desktop's setting for less animation (GTK's, from a settings file of the run's own) makes
+# the game calm without the option, and --no-calm keeps the menu turning despite it. The
+# swaps are counted by the swap stamp (tests/bench/shim) preloaded into the game.
+source "$(dirname "$0")/lib.sh"
+
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+e2e_start_display
+
+SHIM=$E2E_TOOLS/libbench_swap_stamp.so
+[ -e "$SHIM" ] || { echo "calm mode: $SHIM is not built" >&2; exit 1; }
+SWAPS=$ARTIFACTS/$E2E_NAME.swaps
+# A desktop that asks for less animation: GTK reads its own settings file, and GNOME's
+# settings stay at their defaults in a scratch home.
+DESKTOP=$(mktemp -d)
+trap 'e2e_cleanup; rm -rf "$DESKTOP"' EXIT
+mkdir -p "$DESKTOP/config/gtk-3.0"
+printf '[Settings]\ngtk-enable-animations=false\n' >"$DESKTOP/config/gtk-3.0/settings.ini"
+
+now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
+swap_count() { grep -c ' sdl$' "$SWAPS" 2>/dev/null || true; }
+
+# Waits (at most 60 s, the machine may be busy) for a whole second without a swap.
+wait_for_a_still_second() {
+    local count since now n
+    count=$(swap_count)
+    since=$(now_ms)
+    local limit=$(( since + 60000 ))
+    while :; do
+        sleep 0.1
+        now=$(now_ms)
+        n=$(swap_count)
+        if [ "$n" != "$count" ]; then
+            count=$n
+            since=$now
+        elif [ $(( now - since )) -ge 1000 ]; then
+            return 0
+        fi
+        [ "$now" -lt "$limit" ] || e2e_fail_part "a frame was swapped in every second for a minute ($count swaps)"
+    done
+}
+
+# Waits (at most 20 s) until $1 more frames than $2 have been swapped.
+wait_for_swaps() {
+    local want=$(( $2 + $1 )) i
+    for i in $(seq 400); do
+        [ "$(swap_count)" -ge "$want" ] && return 0
+        sleep 0.05
+    done
+    e2e_fail_part "waited for $1 more swaps after $2, saw $(swap_count)"
+}
+
+start() { # settings and options for the game
+    rm -f "$SWAPS"
+    e2e_start_game LD_PRELOAD="$SHIM" BENCH_SWAP_LOG="$SWAPS" HOME="$DESKTOP" "$@"
+    e2e_expect_running "$PART: before the menu"
+}
+
+PART="--calm"
+start --calm
+wait_for_a_still_second
+before=$(swap_count)
+xdotool mousemove 130 110
+wait_for_swaps 1 "$before"
+e2e_quit_from_menu
+
+PART="the desktop's setting"
+start XDG_CONFIG_HOME="$DESKTOP/config"
+wait_for_a_still_second
+e2e_quit_from_menu
+
+PART="--no-calm over the desktop's setting"
+start XDG_CONFIG_HOME="$DESKTOP/config" --no-calm
+# The menu turns: frames keep coming while the pointer rests.
+sleep 1
+before=$(swap_count)
+wait_for_swaps 30 "$before"
+e2e_quit_from_menu
+echo "calm_mode: ok"
