@@ -301,6 +301,8 @@ KGameWindow::~KGameWindow() {
         SDL_DestroyWindow(window);
         g_windowState.window = nullptr;
     }
+    // Read for the window's place even when no window could be made.
+    StopWatchingScreenChanges();
     g_windowState.windowGone = false;
     g_windowState.fullScreen = false;
     g_windowState.quitRequested = true;

@@ -49,9 +49,9 @@ KScreenLayoutReading ReadSdlLayout() {
 
 namespace {
 
-// A connection of the game's own that hears of every change of the screen: SDL selects the
-// same notices on its own connection for its displays, and a selection made there beside its
-// own would be undone by SDL's next one.
+// A connection of the game's own that reads the monitors and hears of every change of the
+// screen: SDL selects the same notices on its own connection for its displays, and a
+// selection made there beside its own would be undone by SDL's next one.
 Display* g_screenWatch = nullptr;
 int g_randrEventBase = 0;
 
@@ -83,22 +83,27 @@ bool ReadX11Monitors(Display* display, KMonitorLayout& layout) {
     return !layout.monitors.empty();
 }
 
+// The game's own connection, opened when the layout is first read and kept for the watch.
+Display* ScreenWatch() {
+    if (g_screenWatch == nullptr) {
+        g_screenWatch = XOpenDisplay(nullptr);
+    }
+    return g_screenWatch;
+}
+
 bool ReadX11Layout(KScreenLayoutReading& reading) {
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    Display* display = ScreenWatch();
+    if (display == nullptr || !ReadX11Monitors(display, reading.layout)) {
         return false;
     }
-    const bool read = ReadX11Monitors(display, reading.layout);
     Window root = 0;
     Window child = 0;
     int winX = 0;
     int winY = 0;
     unsigned mask = 0;
-    reading.pointerKnown =
-        read && XQueryPointer(display, DefaultRootWindow(display), &root, &child, &reading.pointerX,
-                              &reading.pointerY, &winX, &winY, &mask);
-    XCloseDisplay(display);
-    return read;
+    reading.pointerKnown = XQueryPointer(display, DefaultRootWindow(display), &root, &child,
+                                         &reading.pointerX, &reading.pointerY, &winX, &winY, &mask);
+    return true;
 }
 
 bool X11Info(SDL_Window* window, SDL_SysWMinfo& info) {
@@ -153,12 +158,8 @@ KScreenLayoutReading ReadScreenLayout() {
 
 void WatchScreenChanges(SDL_Window* window) {
     SDL_SysWMinfo info;
-    if (g_screenWatch != nullptr || !X11Info(window, info)) {
-        return;
-    }
     int errorBase = 0;
-    g_screenWatch = XOpenDisplay(DisplayString(info.info.x11.display));
-    if (g_screenWatch == nullptr) {
+    if (!X11Info(window, info) || ScreenWatch() == nullptr) {
         return;
     }
     if (!XRRQueryExtension(g_screenWatch, &g_randrEventBase, &errorBase)) {
