@@ -19,6 +19,9 @@ build() { # folder, DEB_BUILD_OPTIONS
     mkdir -p "$work/$1/pikabo"
     (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
         (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/$1/pikabo"
+    # The second copy dated now, as a fresh checkout would be: dates must not reach the
+    # packages.
+    [ "$1" = first ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
     local start=$SECONDS
     (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS=$2 dpkg-buildpackage -us -uc) \
         >"$work/$1/build.log" 2>&1 || { tail -n 60 "$work/$1/build.log" >&2; fail "build in $1"; }

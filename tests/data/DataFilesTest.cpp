@@ -290,11 +290,14 @@ TEST(DataPictures, BlockAnimalsAre35DifferentCells) {
     }
     std::optional<Picture> sel = Gfx("blocgame/select.tga");
     ASSERT_TRUE(sel);
-    EXPECT_GE(sel->width, 86) << "the frame drawn at x - 4 must show on both sides";
-    // Drawn at (x - 4, y) behind the 82 x 83 block: the glow shows 8 pixels and more to
-    // the right of the block and below it.
-    EXPECT_TRUE(sel->AnyAlpha(4 + 82 + 7, 45, 4 + 82 + 8, 46)) << "no glow right of the block";
-    EXPECT_TRUE(sel->AnyAlpha(45, 83 + 7, 46, 83 + 8)) << "no glow below the block";
+    // Drawn at (x - 4, y) behind the 82 x 83 block: a halo shows as far on the left of the
+    // block as on its right and below it, and in the block's rounded top corners.
+    EXPECT_EQ(sel->width, 4 + 82 + 4) << "the halo reaches as far right as left";
+    EXPECT_EQ(sel->height, 83 + 4) << "the halo reaches as far down as sideways";
+    EXPECT_TRUE(sel->AnyAlpha(1, 40, 2, 41)) << "no halo left of the block";
+    EXPECT_TRUE(sel->AnyAlpha(4 + 82 + 2, 40, 4 + 82 + 3, 41)) << "no halo right of the block";
+    EXPECT_TRUE(sel->AnyAlpha(45, 83 + 2, 46, 83 + 3)) << "no halo below the block";
+    EXPECT_TRUE(sel->AnyAlpha(4 + 2, 1, 4 + 3, 2)) << "no halo in the block's top corner";
 }
 
 TEST(DataPictures, TaquinPictureCutsIntoNineOpaqueTiles) {

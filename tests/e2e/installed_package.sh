@@ -4,12 +4,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # The Debian packages, made as Debian makes them: the source package of a scratch copy of
-# this tree built by dpkg-buildpackage (its tests left out: the suite runs them), checked by
+# this tree built by dpkg-buildpackage (its tests left out: the suite runs them), built a
+# second time in another folder to give the same packages, checked by
 # lintian --pedantic (nothing but what debian/ overrides with a reason), installed into a
 # scratch root with its own dpkg database, the installed game started by the autopkgtest to
 # its menu and quit through it, then both packages purged, leaving no file behind.
-# tools/check-debian-package.sh adds the build's own tests, a second build that must give
-# the same packages, and an install into the machine itself.
+# tools/check-debian-package.sh adds the build's own tests and an install into the machine
+# itself.
 source "$(dirname "$0")/lib.sh"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -20,22 +21,35 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=lib/$multiarch
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
-# The files of the clone as they stand, its build folders left out.
-mkdir "$work/pikabo"
-(cd "$source_dir" && git ls-files -co --exclude-standard -z) |
-    (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/pikabo" ||
-    fail "could not copy the source tree"
-(cd "$work/pikabo" && DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc) \
-    >"$work/build.log" 2>&1 || {
-    tail -n 40 "$work/build.log" >&2
-    fail "dpkg-buildpackage failed"
+# The files of the clone as they stand, its build folders left out, built in $1 under $work.
+build_copy() {
+    mkdir -p "$work/$1/pikabo"
+    (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+        (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/$1/pikabo" ||
+        fail "could not copy the source tree"
+    # The second copy dated now, as a fresh checkout would be.
+    [ "$1" = . ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
+    (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc) \
+        >"$work/$1/build.log" 2>&1 || {
+        tail -n 40 "$work/$1/build.log" >&2
+        fail "dpkg-buildpackage failed in $work/$1"
+    }
 }
+build_copy .
 arch=$(dpkg --print-architecture)
 program_deb=$work/pikabo_${version}_$arch.deb
 data_deb=$work/pikabo-data_${version}_all.deb
 debug_deb=$work/pikabo-dbgsym_${version}_$arch.deb
 for f in "$program_deb" "$data_deb" "$debug_deb" "$work/pikabo_$version.dsc"; do
     [ -f "$f" ] || fail "not built: $f (built: $(ls "$work"))"
+done
+
+# Reproducible: a second build, in another folder and from files of other dates, gives the
+# same packages.
+build_copy again
+for deb in "$program_deb" "$data_deb" "$debug_deb"; do
+    cmp -s "$deb" "$work/again/$(basename "$deb")" ||
+        fail "$(basename "$deb") differs between two builds of one source"
 done
 
 # The program depends on its data at exactly its own version and on the libraries it links;
@@ -139,7 +153,7 @@ if grep -rl 'example\.org' "$root/usr" | grep -q .; then
 fi
 
 # The autopkgtest, on the game installed in the scratch root.
-PIKABO=$root/usr/games/pikabo E2E_ARTIFACTS=$ARTIFACTS bash "$source_dir/debian/tests/menu" \
+PIKABO=$root/usr/games/pikabo E2E_TOOLS=$E2E_TOOLS E2E_ARTIFACTS=$ARTIFACTS bash "$source_dir/debian/tests/menu" \
     >"$work/autopkgtest.log" 2>&1 || { cat "$work/autopkgtest.log" >&2; fail "debian/tests/menu"; }
 
 "${dpkg_root[@]}" --purge pikabo pikabo-data >"$work/dpkg.log" 2>&1 ||

@@ -13,7 +13,9 @@
 set -eEuo pipefail
 
 GAME=${1:?usage: script.sh path/to/pikabo}
-E2E_TOOLS=$(cd "$(dirname "$GAME")" && pwd)
+# The helper programs sit beside the game in a build folder; an installed game is given
+# them in E2E_TOOLS.
+E2E_TOOLS=${E2E_TOOLS:-$(cd "$(dirname "$GAME")" && pwd)}
 ARTIFACTS=${E2E_ARTIFACTS:-/tmp/pikabo-e2e}
 mkdir -p "$ARTIFACTS"
 E2E_PIDS=()

@@ -109,6 +109,8 @@ TEST_F(StartUp, WorkingStartRunsTheMenuAndTheShutdownTakesItAllDown) {
 // Nothing is made for a game that ends: no menu, no sound device, and so nothing for the
 // shutdown to wait on.
 TEST_F(StartUp, CloseOnTheDriverPageEndsTheStartThere) {
+    // Scenes run before in this process keep the device open, as the game does.
+    ASSERT_TRUE(CloseSoundOutput());
     ASSERT_EQ(g_soundDevice, nullptr);
     input.buttonDown = false;
     SetWindowCreator(WindowAskedToClose);

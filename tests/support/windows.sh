@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Pikabo developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared by the whole-program tests (tests/e2e/lib.sh) and the bench scripts (sourced):
 # waiting for a window on the X display. WINDOW_TOOLS names the build folder holding
 # e2e_list_windows, which lists the windows on the screen in one pass, so a window that goes

@@ -86,16 +86,18 @@ def _stamp(base, size, seed, count, draw_motif, min_r, max_r, blur_glow=0.0, glo
 
 
 def stars(size=512, seed=1):
-    """Night sky for the menu, the taquin and the tic-tac-toe: friendly yellow stars."""
-    base = _gradient_noise(size, seed, [(22, 28, 92), (70, 40, 140)])
+    """Night sky for the menu, the taquin and the tic-tac-toe: a few friendly yellow stars on
+    a deep, calm blue. The tic-tac-toe's grid is drawn over it in thin white lines and its
+    marks turn over it: the darker and the sparser the sky, the clearer the board."""
+    base = _gradient_noise(size, seed, [(12, 16, 58), (40, 24, 92)])
     # Tiny twinkles first.
     tw = Image.new("RGBA", (size, size), (0, 0, 0, 0))
     d = ImageDraw.Draw(tw)
     rng = common.rng(seed + 1)
-    for _ in range(260):
+    for _ in range(120):
         x, y = rng.uniform(0, size, 2)
-        r = rng.uniform(0.6, 1.6)
-        a = int(rng.uniform(120, 255))
+        r = rng.uniform(0.5, 1.2)
+        a = int(rng.uniform(70, 170))
         for px, py in _wrap_positions(x, y, 3, size):
             d.ellipse([px - r, py - r, px + r, py + r], fill=(255, 255, 230, a))
     base = Image.alpha_composite(base, wrapped_blur(tw, 0.4))
@@ -105,7 +107,7 @@ def stars(size=512, seed=1):
         col = colors[k % len(colors)]
         d.polygon(_star_points(x, y, r, r * 0.48, rot=rot), fill=col + (255,))
 
-    return _stamp(base, size, seed + 2, 26, star, 7, 18, blur_glow=4.0,
+    return _stamp(base, size, seed + 2, 12, star, 6, 12, blur_glow=3.0,
                   glow_color=(255, 240, 160, 0))
 
 

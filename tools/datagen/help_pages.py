@@ -210,10 +210,35 @@ def _page(lang, title, body, home=False):
                html.escape(title), body, nav))
 
 
+def _wrap(text, width=100):
+    """Lines of at most `width` characters where the text allows, broken only at spaces
+    outside tags: a page reads the same, and its source stays readable (packaging tools take
+    very long lines for minified code without its source)."""
+    out = []
+    for line in text.split("\n"):
+        while len(line) > width:
+            cut, inside = -1, False
+            for i, c in enumerate(line):
+                if c == "<":
+                    inside = True
+                elif c == ">":
+                    inside = False
+                elif c == " " and not inside:
+                    if i > width and cut > 0:
+                        break
+                    cut = i
+            if cut <= 0:
+                break
+            out.append(line[:cut])
+            line = line[cut + 1:]
+        out.append(line)
+    return "\n".join(out)
+
+
 def _write(lang, name, title, body, home=False):
     path = os.path.join(lang.folder, name)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(_page(lang, title, body, home))
+        f.write(_wrap(_page(lang, title, body, home)))
     provenance.made(path)
 
 

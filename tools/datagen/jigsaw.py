@@ -89,7 +89,8 @@ def _erode(mask_img, n):
 
 
 def render_piece(shape, seed):
-    """A friendly card back: coloured body, soft bevel, dark cut line and a dotted pattern."""
+    """A friendly card back: coloured body, soft bevel, dark cut line and a faint dotted
+    pattern, quiet behind the faces and the marks drawn on it."""
     alpha = shape_mask(shape)
     h, w = alpha.shape
     a = alpha.astype(np.float32) / 255.0
@@ -98,7 +99,7 @@ def render_piece(shape, seed):
     ys, xs = np.mgrid[0:h, 0:w].astype(np.float32)
     # A gentle diagonal sheen and a polka-dot pattern, placed by board-free coordinates so
     # the four shapes look like one cloth.
-    sheen = 1.0 + 0.10 * np.cos((xs + ys) / 40.0)
+    sheen = 1.0 + 0.05 * np.cos((xs + ys) / 40.0)
     dots = np.zeros((h, w), np.float32)
     rng = common.rng(seed)
     step = 22
@@ -109,7 +110,7 @@ def render_piece(shape, seed):
             d = np.hypot(xs - ox, ys - oy)
             dots = np.maximum(dots, np.clip(4.2 - d, 0, 1))
     rgb = base[None, None, :] * sheen[:, :, None]
-    rgb = rgb + (255.0 - rgb) * (0.28 * dots)[:, :, None]
+    rgb = rgb + (255.0 - rgb) * (0.09 * dots)[:, :, None]
     # Bevel: light from the top left, from the gradient of the blurred shape.
     mimg = Image.fromarray(alpha, "L")
     blur = np.asarray(mimg.filter(ImageFilter.GaussianBlur(3.0)), np.float32) / 255.0

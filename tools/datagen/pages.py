@@ -16,15 +16,24 @@ from common import PALETTE, paste, paste_center
 
 
 def dialog_picture():
-    """150 x 109 picture of the start-up dialog."""
-    img = common.vertical_gradient((150, 109), (70, 60, 170, 255), (120, 80, 200, 255))
+    """150 x 109 picture of the start-up dialog: the game's five music-game animals side by
+    side on a green hill under the name, waving hello, with the evening sky of the menu
+    behind them, filled edge to edge so that the picture is a whole scene in its frame."""
+    img = common.vertical_gradient((150, 109), (60, 52, 160, 255), (150, 110, 220, 255))
     d = ImageDraw.Draw(img)
-    for x, y, r in ((12, 12, 2), (130, 20, 3), (100, 8, 2), (20, 90, 2), (140, 95, 2), (60, 14, 1)):
+    for x, y, r in ((8, 8, 1.5), (142, 10, 2), (114, 46, 1.5), (34, 50, 1.5), (70, 4, 1),
+                    (4, 40, 1)):
         d.ellipse([x - r, y - r, x + r, y + r], fill=(255, 240, 150, 255))
-    logo = pictures.title_logo(130)
-    img = paste_center(img, logo, 75, 30)
-    for ch, cx in (("\U0001F436", 30), ("\U0001F437", 75), ("\U0001F438", 120)):
-        img = paste_center(img, common.emoji_fit(ch, 40, 40), cx, 82)
+
+    def hill(dd, k):
+        dd.ellipse([-40 * k, 58 * k, 190 * k, 190 * k], fill=(120, 200, 90, 255))
+        dd.ellipse([-30 * k, 64 * k, 180 * k, 190 * k], fill=(96, 180, 72, 255))
+    img = Image.alpha_composite(img, common.supersampled((150, 109), hill))
+    img = paste_center(img, pictures.title_logo(104), 58, 27)
+    img = paste_center(img, common.emoji_fit("\U0001F44B", 26, 26), 128, 27)
+    for i, ch in enumerate(pictures.MUSIC_ANIMALS):
+        face = common.sticker(common.emoji_fit(ch, 24, 24), border=2)
+        img = paste_center(img, face, 16 + 29.5 * i, 78 + (6 if i % 2 else 0))
     path = os.path.join(common.ROOT, "resources", "dialog.tga")
     common.save_tga(img, path)
 

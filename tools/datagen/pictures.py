@@ -4,7 +4,7 @@
 """Every picture but the tiled backgrounds and the jigsaw sheet."""
 
 import numpy as np
-from PIL import Image, ImageDraw, ImageFilter
+from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 import common
 import jigsaw
@@ -91,26 +91,17 @@ def pointer():
 
 
 def mystery():
-    """The face-down mark: a little card with a big question mark.
+    """The face-down mark, which is also what the memory game's win animation spins, grows
+    five times over and fades: a glowing golden star with a white sticker edge, bright on
+    every card colour and on the purple sky, a reward in itself.
 
-    The card sits low in its picture: the music game draws the picture 10 pixels below the
+    The star sits low in its picture: the music game draws the picture 10 pixels below the
     top of a wide piece, whose top socket it must not cover.
     """
     w, h = 56, 64
-    cw, ch = 50, 53
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    shadow = common.rounded_rect((cw, ch), 10, (30, 20, 60, 90))
-    img = paste(img, shadow.filter(ImageFilter.GaussianBlur(1.2)), 4, 11)
-    card = common.rounded_rect((cw, ch), 10, (255, 255, 255, 255))
-    inner = common.rounded_rect((cw - 8, ch - 8), 7, PALETTE["purple"] + (255,))
-    grad = common.vertical_gradient(inner.size, (190, 130, 250, 255), (120, 70, 200, 255))
-    inner = common.mask_image(grad, inner.getchannel("A"))
-    card = paste(card, inner, 4, 4)
-    q = common.outlined_text("?", 42, PALETTE["yellow"], outline=(255, 255, 255), stroke=3,
-                             shadow=False)
-    card = paste_center(card, q, cw / 2, ch / 2 + 1)
-    img = paste(img, card, 3, 10)
-    return img
+    star = common.sticker(common.emoji_fit("\U0001F31F", 42, 42), border=3)
+    return paste_center(img, star, 30, 37)
 
 
 # ----------------------------------------------------------------------- main menu
@@ -373,11 +364,34 @@ def slicemenu():
 
 # ----------------------------------------------------------------------- music game
 
+# The plate of each music-game animal, in the order of MUSIC_ANIMALS.
+MUSIC_PLATE_COLORS = [(170, 210, 255), (255, 236, 150), (190, 240, 170), (255, 212, 170),
+                      (225, 200, 255)]
+
+
+def animal_plate(ch, color, size=128):
+    """An animal on a plate of its own colour with a white rim, the memory cards' style: the
+    tic-tac-toe draws its two marks with it, so a taken cell is a solid, bright tile that
+    hides the turning stars, the player's and the computer's told apart by colour too."""
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    plate = size - 10
+    sh = common.rounded_rect((plate, plate), 24, (20, 10, 50, 130))
+    img = paste(img, sh.filter(ImageFilter.GaussianBlur(2.0)), 6, 7)
+    card = common.rounded_rect((plate, plate), 24, (255, 255, 255, 255))
+    inner = common.vertical_gradient((plate - 10, plate - 10), (255, 255, 255, 255),
+                                     color + (255,))
+    inner = common.mask_image(inner, common.rounded_rect((plate - 10, plate - 10), 19,
+                                                         (255, 255, 255, 255)).getchannel("A"))
+    card = paste(card, inner, 5, 5)
+    card = paste_center(card, common.emoji_fit(ch, plate - 26, plate - 26), plate / 2,
+                        plate / 2)
+    return paste(img, card, 4, 3)
+
+
 def music_animals():
     img = Image.new("RGBA", (640, 128), (0, 0, 0, 0))
     for i, ch in enumerate(MUSIC_ANIMALS):
-        st = animal_sticker(ch, 126, border=4)
-        img = paste_center(img, st, 128 * i + 64, 64)
+        img = paste(img, animal_plate(ch, MUSIC_PLATE_COLORS[i]), 128 * i, 0)
     return img
 
 
@@ -458,25 +472,30 @@ def block_animals():
 
 
 def block_select():
-    """A golden glow behind a selected 82 x 83 block. The picture is drawn with its corner
-    4 pixels left of the block and level with its top, so the glow spreads to the right
-    and below it (a lit plate under a lifted block) and only a rim shows on the left."""
-    w, h = 104, 105
-    plate_w, plate_h = 92, 93
-
-    def plate(d, s):
-        d.rounded_rectangle([0, 0, plate_w * s - 1, plate_h * s - 1], 18 * s,
-                            fill=(255, 236, 110, 255))
-        d.rounded_rectangle([3 * s, 3 * s, (plate_w - 3) * s, (plate_h - 3) * s], 15 * s,
-                            fill=(255, 190, 50, 255))
+    """A golden halo around a selected 82 x 83 block. The picture is drawn with its corner
+    4 pixels left of the block and level with its top, so it reaches 4 pixels past the
+    block on the left, the right and below, and can reach nowhere above it: a bright rim
+    hugs the block's rounded outline on those three sides and glows in its two top corners,
+    where the tile's rounding leaves room, so the block reads as lit all round; under the
+    tile the glow fills in, so a rocking block turns over light, never over a hole."""
+    w, h = 90, 87
+    tile = (5, 1, 85, 82)  # the tile's rounded body, as the block picture draws it
     img = Image.new("RGBA", (w, h), (0, 0, 0, 0))
-    core = common.supersampled((plate_w, plate_h), plate)
-    halo = Image.new("RGBA", (w, h), (255, 220, 80, 0))
-    mask = Image.new("L", (w, h), 0)
-    mask.paste(core.getchannel("A"), (4, 4))
-    halo.putalpha(mask.filter(ImageFilter.GaussianBlur(4)).point(lambda v: min(255, v * 2)))
-    img = Image.alpha_composite(img, halo)
-    return paste(img, core, 0, 0)
+
+    def body(grow, radius):
+        def draw(d, s):
+            d.rounded_rectangle([(tile[0] - grow) * s, (tile[1] - grow) * s,
+                                 (tile[2] + grow) * s - 1, (tile[3] + grow) * s - 1],
+                                radius * s, fill=(255, 255, 255, 255))
+        return common.supersampled((w, h), draw).getchannel("A")
+
+    glow = Image.new("RGBA", (w, h), (255, 184, 0, 0))
+    glow.putalpha(body(3.5, 17).filter(ImageFilter.GaussianBlur(1.0)).point(
+        lambda v: min(255, int(v * 1.5))))
+    rim = Image.new("RGBA", (w, h), (255, 252, 210, 0))
+    rim.putalpha(ImageChops.subtract(body(2.0, 16), body(-0.5, 13)))
+    img = Image.alpha_composite(img, glow)
+    return Image.alpha_composite(img, rim)
 
 
 # ----------------------------------------------------------------------- taquin, tic-tac-toe
@@ -545,8 +564,10 @@ def cornerdog():
 # ----------------------------------------------------------------------- build
 
 def build():
-    mark = mystery()
     common.save_tga(pointer(), "gfx/arrow.tga")
+    # Each picture is saved before the next is drawn: what a picture takes from the emoji is
+    # recorded against the next picture saved.
+    mark = mystery()
     common.save_tga(mark, "gfx/mistery.tga")
     sheet = jigsaw.build_puzzles()
     common.save_tga(sheet, "gfx/musicgame/puzzles.tga")

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Pikabo developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lists the client windows that are on the screen, one per line, in one pass over one
 // connection, so a window that goes while it is looked at is left out instead of failing the
 // caller between a search and a read:
