@@ -146,8 +146,10 @@ bool KGraphic::LoadPicture(const char* path, bool hasAlpha, bool keepPixels, boo
     }
     const int w = ImageWidth(image);
     const int h = ImageHeight(image);
-    // An empty picture would hold a texture while claiming to hold nothing.
-    if (ImageBitsPerPixel(image) < 24 || w == 0 || h == 0) {
+    // An empty picture would hold a texture while claiming to hold nothing; a depth the
+    // conversion does not know (40 bits, say) would load as a success and draw nothing.
+    const int depth = ImageBitsPerPixel(image);
+    if ((depth != 24 && depth != 32) || w == 0 || h == 0) {
         ReportError(Translate("Non supported Format"), path);
         return false;
     }

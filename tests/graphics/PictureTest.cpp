@@ -84,6 +84,36 @@ TEST_P(TgaLoad, TopRowFirstChannelsSwappedPaddingZero) {
     }
 }
 
+// Only 24 and 32 bits are pictures; any other depth, under 24 or above, is refused with
+// "Non supported Format" naming the file, and no texture is made.
+TEST_F(GraphicsTest, DepthsOtherThan24And32AreRefused) {
+    const struct {
+        int bitsPerPixel;
+        bool loads;
+    } cases[] = {{0, false},  {8, false},  {16, false}, {23, false}, {24, true},
+                 {25, false}, {31, false}, {32, true},  {33, false}, {40, false},
+                 {48, false}, {64, false}, {255, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bitsPerPixel << " bits");
+        // Enough pixel bytes for any of the depths, so only the depth decides.
+        KBytes file = MakeTga(2, 2, 24, Flat);
+        file[16] = uint8_t(c.bitsPerPixel);
+        file.resize(18 + 2 * 2 * 32, 0x40);
+        InstallRecorders();
+        KGraphic picture;
+        const std::string path = scratch.Write("depth.tga", file);
+        EXPECT_EQ(picture.LoadPicture(path.c_str(), true, true, true), c.loads);
+        if (c.loads) {
+            EXPECT_TRUE(RecordedPairs().empty());
+            EXPECT_EQ(picture.GetWidth(), 2);
+        } else {
+            EXPECT_EQ(RecordedPairs(), (KMessages{{"Non supported Format", path}}));
+            EXPECT_EQ(picture.GetWidth(), 0);
+            EXPECT_EQ(picture.GetTextureName(), 0u);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Depths, TgaLoad,
                          ::testing::Values(TgaCase{24, false}, TgaCase{24, true},
                                            TgaCase{32, false}, TgaCase{32, true}));
