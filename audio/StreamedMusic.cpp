@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace {
@@ -40,7 +41,15 @@ bool KAudioTrack::LoadStream(const char* path) {
     isMusic = true;
     StopStreamThread();
     Unload();
-    if (ReadWholeFile(path) == 0) {
+    const int32_t read = ReadWholeFile(path);
+    if (read == 0) {
+        return false;
+    }
+    // A file with bytes that could not be held is no memory (or a file beyond the limit), not
+    // a file that is not Ogg Vorbis.
+    struct stat held {};
+    if (read == -1 && stat(path, &held) == 0 && held.st_size > 0) {
+        ReportError(Translate("Out of memory"), path);
         return false;
     }
     decoder = OpenDecoder();

@@ -5,8 +5,10 @@
 
 #include "audio/KAudioTrack.h"
 #include "graphics/KGraphic.h"
+#include "platform/ErrorBox.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/Translation.h"
 #include "scenes/blocks/BlockGame.h"
 #include "scenes/memory/MemoryGame.h"
 #include "scenes/menu/MainMenuState.h"
@@ -21,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 const KSceneRect g_mainMenuItems[kMainMenuItemCount] = {
     {300, 19, 450, 140},  // slide game
@@ -55,6 +58,23 @@ constexpr KGameStart kItemGames[kMainMenuItemCount] = {
     StartSlideGame, StartMusicGameAlways, StartMemoryGame, StartBlockGame,
     nullptr,        StartTaquin,          StartTicTacToe,
 };
+using KGameEnd = void (*)();
+constexpr KGameEnd kItemEnds[kMainMenuItemCount] = {
+    EndSlideGame, EndMusicGame, EndMemoryGame, EndBlockGame, nullptr, EndTaquin, EndTicTacToe,
+};
+
+// The loading of pictures and sounds survives a failed allocation on its own; one in the rest
+// of a game's start (its board, its lists) ends that start: what it made so far is freed and
+// the player is told, instead of the program ending.
+bool StartGameOrSayWhy(int item) {
+    try {
+        return kItemGames[item]();
+    } catch (const std::bad_alloc&) {
+        kItemEnds[item]();
+        ReportError(Translate("Out of memory"), Translate("Impossible to start game"));
+        return false;
+    }
+}
 
 // Ends the menu and runs the item's action. The press is held back until released, so the
 // game does not take it for a move of its own. A game that cannot start (a picture missing)
@@ -68,7 +88,7 @@ void PressItem(int item) {
         KGameWindow::RequestQuit();
         return;
     }
-    if (!kItemGames[item]()) {
+    if (!StartGameOrSayWhy(item)) {
         ReturnToMainMenu();
     }
 }

@@ -41,8 +41,9 @@ struct KScenePlaylist {
 // Each sound into its slot: a new track holding the whole sound, not looping, silent when it
 // could not be loaded. The tracks are made and their buffers join the mix in the order listed;
 // the decoding, most of a scene's start, is done side by side on as many threads as there are
-// sounds and processors. What a decode throws reaches the caller once every thread has ended
-// and the sounds decoded by then are in their tracks.
+// sounds and processors. A sound whose decoding runs out of memory is left silent, as a
+// missing one is; anything else a decode throws reaches the caller once every thread has
+// ended and the sounds decoded by then are in their tracks.
 void LoadSceneSounds(std::span<const KSceneSound> sounds);
 // How many threads LoadSceneSounds starts beside the caller's for that many sounds.
 size_t SceneSoundHelpers(size_t sounds);

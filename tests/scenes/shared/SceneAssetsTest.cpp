@@ -153,23 +153,23 @@ class SceneSoundsFailing : public SceneSounds {
     std::vector<std::unique_ptr<KAudioTrack>> slots;
 };
 
-// Memory that runs out in every decode, on the helper threads and the caller's alike: the
-// failure reaches the caller, and only once every helper has ended.
-TEST_F(SceneSoundsFailing, EveryDecodeThrowingReachesTheCallerAfterTheThreadsEnd) {
+// Memory that runs out in every decode, on the helper threads and the caller's alike: every
+// sound is left silent, as a missing one, and the load returns once every helper has ended.
+TEST_F(SceneSoundsFailing, EveryDecodeOutOfMemoryLeavesItsSoundSilentAfterTheThreadsEnd) {
     {
         KFailingAllocations failing(kLargeBlock, 1 << 30);
-        EXPECT_THROW(LoadSceneSounds(sounds), std::bad_alloc);
+        EXPECT_NO_THROW(LoadSceneSounds(sounds));
         EXPECT_GE(failing.Refused(), static_cast<int>(sounds.size()));
     }
     EXPECT_LE(CountThreadsAtMost(threadsBefore), threadsBefore) << "decoding threads still run";
     EXPECT_EQ(CountLoaded(), 0u);
 }
 
-// One decode that throws leaves the others loaded, in their own slots.
-TEST_F(SceneSoundsFailing, TheSoundsBesideOneThatThrowsStillLoad) {
+// One decode out of memory leaves the others loaded, in their own slots.
+TEST_F(SceneSoundsFailing, TheSoundsBesideOneOutOfMemoryStillLoad) {
     {
         KFailingAllocations failing(kLargeBlock, 1);
-        EXPECT_THROW(LoadSceneSounds(sounds), std::bad_alloc);
+        EXPECT_NO_THROW(LoadSceneSounds(sounds));
         EXPECT_EQ(failing.Refused(), 1);
     }
     EXPECT_LE(CountThreadsAtMost(threadsBefore), threadsBefore) << "decoding threads still run";
