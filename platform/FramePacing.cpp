@@ -61,14 +61,14 @@ void WaitWhileInBackground() {
     if (IsInFront() || g_windowState.quitRequested) {
         return;
     }
-    SDL_EnableScreenSaver();
+    AllowScreenSaver();
     while (!IsInFront() && !g_windowState.quitRequested) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event, BackgroundWaitTimeout()) != 0) {
             HandleWindowEvent(event);
         }
     }
-    SDL_DisableScreenSaver();
+    HoldOffScreenSaver();
     // Whatever covered the window may have left nothing of the picture.
     g_windowState.frameLost = true;
 }
@@ -88,14 +88,15 @@ void ClearBars() {
 }
 
 // Takes in what the window system has sent (the queue still hands out one message per
-// frame), so the input is fresh for the next frame and a window destroyed from outside is
-// known before anything draws into it: the context is then let go, and whatever the scenes
-// still draw goes nowhere.
+// frame), so the input is fresh for the next frame, a full-screen window follows a screen
+// that changed, and a window destroyed from outside is known before anything draws into it:
+// the context is then let go, and whatever the scenes still draw goes nowhere.
 void TakeInWindowSystemEvents() {
     if (g_windowState.window == nullptr) {
         return;
     }
     SDL_PumpEvents();
+    RefitToScreen();
     if (g_windowState.windowGone && g_windowState.context != nullptr &&
         SDL_GL_GetCurrentContext() == g_windowState.context) {
         SDL_GL_MakeCurrent(g_windowState.window, nullptr);
@@ -151,6 +152,8 @@ void PumpMessages() {
     if (SDL_PollEvent(&event) != 0) {
         HandleWindowEvent(event);
     }
+    // A screen drawn once and left standing (the driver page) follows the screen too.
+    RefitToScreen();
 }
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {

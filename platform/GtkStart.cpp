@@ -13,7 +13,6 @@ bool StartGtk() {
         // Wayland app id as the game window, so a dock shows them under one icon.
         g_set_prgname(PIKABO_APP_ID);
         g_set_application_name("Pikabo");
-        gdk_set_program_class(PIKABO_APP_ID);
         // Nothing GTK shows here draws with OpenGL, and its probe would load the whole
         // OpenGL driver a second time before the dialog can appear. GTK reads the setting
         // while it starts; the programs Pikabo opens later must not inherit it.
@@ -25,6 +24,9 @@ bool StartGtk() {
         if (!askedBefore) {
             g_unsetenv("GDK_GL");
         }
+        // GTK takes the class from the program's name as it starts, with a capital first
+        // letter; only a class set afterwards stays as it is.
+        gdk_set_program_class(PIKABO_APP_ID);
         return ready;
     }();
     return started;

@@ -116,6 +116,8 @@ bool StartVideo() {
     }
     g_windowState.alwaysInFront = IsDriver("offscreen") || IsDriver("dummy");
     InstallEventFilter();
+    // GTK puts its own handler in place when the start-up dialog opens its display.
+    WatchDisplayServer();
     return true;
 }
 
@@ -147,6 +149,8 @@ void SetPixelFormatAttributes(int bitsPerPixel, bool accelerated) {
 
 // Where and how large the window is made, and with which flags.
 struct KWindowShape {
+    int x;
+    int y;
     int width;
     int height;
     Uint32 flags;
@@ -154,26 +158,49 @@ struct KWindowShape {
     bool askFullScreen;
 };
 
-// Full screen keeps the desktop's mode: the window covers the desktop and the frame is scaled
-// to fit it, between bars. It is made as large as the desktop and borderless, so it covers
-// the screen even where no window manager carries out the full-screen request. Windowed, it
-// is an ordinary window of the frame's size that the player may resize.
+// Full screen keeps the desktop's mode: the window covers one monitor, the one holding the
+// pointer (else the primary), and the frame is scaled to fit it, between bars. On X11 it is
+// made at that monitor's place and size and borderless, so it covers the monitor even where
+// no window manager carries out the full-screen request; it is resizable, so that no size
+// hint keeps a window manager from fitting it. Elsewhere SDL's own full screen goes to that
+// display. Windowed, it is an ordinary window of the frame's size, centred on that monitor,
+// that the player may resize.
 KWindowShape ChooseWindowShape(int width, int height, bool windowed) {
-    if (windowed) {
-        return {width, height, SDL_WINDOW_RESIZABLE, false};
+    const KScreenLayoutReading screen = ReadScreenLayout();
+    const int chosen =
+        ChooseStartMonitor(screen.layout, screen.pointerKnown, screen.pointerX, screen.pointerY);
+    KScreenRect monitor{0, 0, width, height};
+    if (chosen >= 0) {
+        monitor = screen.layout.monitors[chosen];
     }
-    KWindowShape shape{width, height, SDL_WINDOW_BORDERLESS, false};
-    SDL_Rect desktop{};
-    if (SDL_GetDisplayBounds(0, &desktop) == 0) {
-        shape.width = desktop.w;
-        shape.height = desktop.h;
+    const bool x11 = IsDriver("x11");
+    const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(chosen >= 0 ? chosen : 0);
+    if (windowed) {
+        if (x11 && chosen >= 0) {
+            return {monitor.x + (monitor.width - width) / 2,
+                    monitor.y + (monitor.height - height) / 2,
+                    width,
+                    height,
+                    SDL_WINDOW_RESIZABLE,
+                    false};
+        }
+        return {centred, centred, width, height, SDL_WINDOW_RESIZABLE, false};
     }
     // On X11 the manager is asked before the window is shown; SDL's own switch would sleep.
-    shape.askFullScreen = IsDriver("x11");
-    if (!shape.askFullScreen) {
-        shape.flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (x11) {
+        return {monitor.x,
+                monitor.y,
+                monitor.width,
+                monitor.height,
+                SDL_WINDOW_BORDERLESS | SDL_WINDOW_RESIZABLE,
+                true};
     }
-    return shape;
+    return {centred,
+            centred,
+            monitor.width,
+            monitor.height,
+            SDL_WINDOW_BORDERLESS | SDL_WINDOW_FULLSCREEN_DESKTOP,
+            false};
 }
 
 // The driver is loaded once and kept for the rest of the run, also after the window goes:
@@ -186,10 +213,10 @@ void HoldOpenGlDriver() {
     EndSoftwareRendererThreadCap();
 }
 
-SDL_Window* CreateWindow(const char* title, int width, int height, Uint32 flags) {
-    const int position = SDL_WINDOWPOS_CENTERED;
-    return g_windowCreator ? g_windowCreator(title, position, position, width, height, flags)
-                           : SDL_CreateWindow(title, position, position, width, height, flags);
+SDL_Window* CreateWindow(const char* title, const KWindowShape& shape, Uint32 flags) {
+    return g_windowCreator
+               ? g_windowCreator(title, shape.x, shape.y, shape.width, shape.height, flags)
+               : SDL_CreateWindow(title, shape.x, shape.y, shape.width, shape.height, flags);
 }
 
 enum class KWindowResult { kMade, kNoWindow, kNoPixelFormat };
@@ -199,8 +226,8 @@ enum class KWindowResult { kMade, kNoWindow, kNoPixelFormat };
 KWindowResult MakeWindow(const char* title, const KWindowShape& shape, int bitsPerPixel) {
     for (bool accelerated : {true, false}) {
         SetPixelFormatAttributes(bitsPerPixel, accelerated);
-        g_windowState.window = CreateWindow(title, shape.width, shape.height,
-                                            shape.flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        g_windowState.window =
+            CreateWindow(title, shape, shape.flags | SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (g_windowState.window != nullptr) {
             g_windowState.hardwareAccelerated = accelerated;
             return KWindowResult::kMade;
@@ -208,7 +235,7 @@ KWindowResult MakeWindow(const char* title, const KWindowShape& shape, int bitsP
     }
     g_windowState.hardwareAccelerated = false;
     // Tell a window system that makes no window at all from one without OpenGL formats.
-    SDL_Window* plain = CreateWindow(title, shape.width, shape.height, SDL_WINDOW_HIDDEN);
+    SDL_Window* plain = CreateWindow(title, shape, SDL_WINDOW_HIDDEN);
     if (plain == nullptr) {
         return KWindowResult::kNoWindow;
     }
@@ -268,13 +295,16 @@ KGameWindow::~KGameWindow() {
         g_windowState.context = nullptr;
     }
     if (window != nullptr) {
-        SDL_EnableScreenSaver();
+        AllowScreenSaver();
         StopWatchingWindow();
         InitInput(nullptr);
         SDL_DestroyWindow(window);
         g_windowState.window = nullptr;
     }
+    // Read for the window's place even when no window could be made.
+    StopWatchingScreenChanges();
     g_windowState.windowGone = false;
+    g_windowState.fullScreen = false;
     g_windowState.quitRequested = true;
 }
 
@@ -300,6 +330,7 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     HoldOpenGlDriver();
     g_windowState.frameWidth = width;
     g_windowState.frameHeight = height;
+    g_windowState.fullScreen = !windowed;
     const KWindowShape shape = ChooseWindowShape(width, height, windowed);
     const KWindowResult made = MakeWindow(title, shape, bitsPerPixel);
     if (made == KWindowResult::kNoWindow) {
@@ -322,7 +353,7 @@ bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPe
     SDL_RaiseWindow(window);
     SDL_SetWindowInputFocus(window);
     // In front: the screensaver is held off until the game goes behind another window.
-    SDL_DisableScreenSaver();
+    HoldOffScreenSaver();
     InitInput(window);
     if (!CreateGLContext()) {
         return false;

@@ -69,10 +69,12 @@ void WatchWindow(SDL_Window* window) {
     g_windowState.focusArriving = false;
     InstallEventFilter();
     WatchWindowSystem(window);
+    WatchScreenChanges(window);
 }
 
 void StopWatchingWindow() {
     SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+    StopWatchingScreenChanges();
     g_windowState.frontUntilTold = false;
     g_windowState.focusArriving = false;
 }

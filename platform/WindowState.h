@@ -5,6 +5,8 @@
 // code (inside the platform layer only).
 #pragma once
 
+#include "platform/MonitorChoice.h"
+
 #include <SDL.h>
 
 #include <cstdint>
@@ -24,6 +26,8 @@ struct KWindowState {
     bool keepShownFrame = false;
     // The window was destroyed from outside: nothing may be drawn into it any more.
     bool windowGone = false;
+    // Full screen: the window covers one monitor and follows it when the screen changes.
+    bool fullScreen = false;
     bool hardwareAccelerated = false;
     bool swapControl = false;
     bool textureRectangle = false;
@@ -60,8 +64,35 @@ void StopWatchingWindow();
 // The window system's side of the watch (X11; nothing elsewhere). Starts watching the
 // window's destruction and focus; true when the window is an X11 one.
 bool WatchWindowSystem(SDL_Window* window);
-// A message from the window system; true when it must wake a wait (the focus given).
+// A message from the window system; true when it must wake a wait (the focus given, the
+// window destroyed).
 bool NoteWindowSystemMessage(const SDL_SysWMmsg* message);
+// The monitors and the pointer's place now (X11: as the desktop divides the screen; other
+// systems: SDL's displays).
+struct KScreenLayoutReading {
+    KMonitorLayout layout;
+    bool pointerKnown = false;
+    int pointerX = 0;
+    int pointerY = 0;
+};
+KScreenLayoutReading ReadScreenLayout();
+// Starts and ends following changes of the screen's size and monitors (X11).
+void WatchScreenChanges(SDL_Window* window);
+void StopWatchingScreenChanges();
+// After a change of the screen, a full-screen window covers the monitor that holds most of
+// it (else the primary one) exactly again. Called once a frame; the game in the background
+// refits when it is in front again.
+void RefitToScreen();
+
+// The screensaver is held off while the game is in front and allowed while it is behind
+// another window, minimised or gone; the release reaches the X server too, where no D-Bus
+// screensaver service took the hold.
+void HoldOffScreenSaver();
+void AllowScreenSaver();
+
+// Once the video system runs: a lost connection to the display server (X11) ends the game
+// with one line on standard error.
+void WatchDisplayServer();
 // Asks the window manager, before the window is first shown, to show it full screen. True
 // when that was done (X11); SDL's own full-screen switch waits up to 100 ms for a change
 // the manager has already made at mapping time, or that no manager ever makes.

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Pikabo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
+#include "platform/Translation.h"
 #include "platform/WindowState.h"
 
 #include <SDL.h>
@@ -11,6 +12,10 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+#include <unistd.h>
+
+#include <cstdio>
 #endif
 
 // The game window can be destroyed from outside (a tool, a crashed window manager) while the
@@ -51,7 +56,24 @@ bool IsRealFocusChange(const XFocusChangeEvent& focus) {
            focus.detail != NotifyInferior && focus.detail != NotifyPointer;
 }
 
+// The connection to the X server is lost: nothing can be shown or asked any more, and Xlib
+// ends the process after this returns. It says so in one line instead of Xlib's own report
+// or a toolkit's silence; the status says the game did not end as asked.
+int ReportLostDisplay(Display* display) {
+    std::fprintf(stderr, Translate("Pikabo lost its display %s: the X server has gone away.\n"),
+                 DisplayString(display));
+    std::fflush(stderr);
+    _exit(1);
+}
+
 } // namespace
+
+void WatchDisplayServer() {
+    if (SDL_GetCurrentVideoDriver() != nullptr &&
+        SDL_strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
+        XSetIOErrorHandler(ReportLostDisplay);
+    }
+}
 
 bool IsGameWindowGone(const XErrorEvent& error, Window gameWindow, int glxErrorBase) {
     if (gameWindow == 0 || error.resourceid != gameWindow) {
@@ -107,7 +129,10 @@ bool NoteWindowSystemMessage(const SDL_SysWMmsg* message) {
     const XEvent& x = message->msg.x11.event;
     if (x.type == DestroyNotify && x.xdestroywindow.window == g_xWindow) {
         MarkWindowGone();
-        return false;
+        // The one notice certain to come, also when nothing is drawn (the game waits behind
+        // another window, or the window was unmapped first): it is queued so that the wait
+        // for the next message wakes and sees the quit.
+        return true;
     }
     if ((x.type == FocusIn || x.type == FocusOut) && x.xfocus.window == g_xWindow &&
         IsRealFocusChange(x.xfocus)) {
@@ -116,6 +141,32 @@ bool NoteWindowSystemMessage(const SDL_SysWMmsg* message) {
         return x.type == FocusIn;
     }
     return false;
+}
+
+// SDL holds the screensaver off through the desktop's D-Bus service, or, where there is none,
+// by suspending the X server's own screensaver for its connection. Its release forgets the
+// second way: with no service it takes the screensaver for released already and never lifts
+// the suspension, which the X server counts, one more at each hold. So each release lifts
+// one suspension here. Where the service did the work, the X server holds none for the game
+// and takes the lift for nothing.
+void LiftXScreenSaverSuspension(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    if (!X11Info(window, info)) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    // The suspension came with version 1.1 of the extension.
+    if (!XScreenSaverQueryExtension(display, &eventBase, &errorBase) ||
+        !XScreenSaverQueryVersion(display, &major, &minor) || major < 1 ||
+        (major == 1 && minor < 1)) {
+        return;
+    }
+    XScreenSaverSuspend(display, False);
+    XFlush(display);
 }
 
 bool AskFullScreenBeforeShowing(SDL_Window* window) {
@@ -134,6 +185,8 @@ bool AskFullScreenBeforeShowing(SDL_Window* window) {
 
 #else
 
+void LiftXScreenSaverSuspension(SDL_Window*) {}
+void WatchDisplayServer() {}
 bool WatchWindowSystem(SDL_Window*) {
     return false;
 }
@@ -145,3 +198,15 @@ bool AskFullScreenBeforeShowing(SDL_Window*) {
 }
 
 #endif
+
+void HoldOffScreenSaver() {
+    SDL_DisableScreenSaver();
+}
+
+void AllowScreenSaver() {
+    if (SDL_IsScreenSaverEnabled()) {
+        return;
+    }
+    SDL_EnableScreenSaver();
+    LiftXScreenSaverSuspension(g_windowState.window);
+}

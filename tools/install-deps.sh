@@ -8,12 +8,12 @@
 set -euo pipefail
 
 build_packages=(cmake g++ make pkg-config gettext libsdl2-dev libgl-dev libvorbis-dev
-    libturbojpeg0-dev libgtk-3-dev libx11-dev)
+    libturbojpeg0-dev libgtk-3-dev libx11-dev libxrandr-dev libxss-dev)
 test_packages=(clang-format git googletest libpng-dev libgtest-dev libgmock-dev libbenchmark-dev clang
     libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libxrandr-dev
     vorbis-tools python3 desktop-file-utils appstream dpkg-dev binutils file lintian libxtst-dev
     pulseaudio pulseaudio-utils reuse mandoc debhelper fakeroot libgl1-mesa-dri libegl1 libegl-mesa0
-    fonts-comic-neue chromium openbox)
+    fonts-comic-neue chromium openbox icewm xfwm4 dbus)
 
 packages=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then
