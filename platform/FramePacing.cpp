@@ -152,6 +152,8 @@ void PumpMessages() {
     if (SDL_PollEvent(&event) != 0) {
         HandleWindowEvent(event);
     }
+    // A screen drawn once and left standing (the driver page) follows the screen too.
+    RefitToScreen();
 }
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {
