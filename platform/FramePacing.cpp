@@ -139,6 +139,10 @@ void HandleWindowEvent(const SDL_Event& event) {
         g_windowState.redrawRequested = true;
         g_windowState.frameLost = true;
         break;
+    // Moved onto another monitor, the window may be shown from what the new one never had.
+    case SDL_WINDOWEVENT_MOVED:
+        g_windowState.frameLost = true;
+        break;
     default:
         break;
     }
@@ -152,6 +156,8 @@ void PumpMessages() {
     if (SDL_PollEvent(&event) != 0) {
         HandleWindowEvent(event);
     }
+    // A screen drawn once and left standing (the driver page) follows the screen too.
+    RefitToScreen();
 }
 
 void KGameWindow::FlipFrame(bool waitWhileInactive) {

@@ -7,6 +7,8 @@
 #include "platform/WindowState.h"
 #include "platform/XErrorFilter.h"
 
+#include <SDL_syswm.h>
+
 namespace {
 
 TEST(XErrors, OnlyTheGameWindowsOwnEndIsTakenTheRestIsPassedOn) {
@@ -51,6 +53,43 @@ TEST(XErrors, OnlyTheGameWindowsOwnEndIsTakenTheRestIsPassedOn) {
         // Without GLX only the core codes count.
         const bool core = c.code == BadWindow || c.code == BadDrawable;
         EXPECT_EQ(IsGameWindowGone(error, kGame, 0), c.gone && core);
+    }
+    SetXErrorFilterTarget(0, 0, nullptr);
+    g_windowState = saved;
+}
+
+// The notice that the game window was destroyed is certain to come, also while nothing is
+// drawn (the game waits behind another window): it ends the game and wakes that wait.
+TEST(XErrors, TheWindowsDestructionEndsTheGameAndWakesTheWait) {
+    constexpr Window kGame = 0x400007;
+    struct Case {
+        const char* name;
+        int type;
+        Window window;
+        bool wakes;
+        bool gone;
+    };
+    const Case cases[] = {
+        {"the game window destroyed", DestroyNotify, kGame, true, true},
+        {"another window destroyed", DestroyNotify, 0x500001, false, false},
+        {"the game window unmapped", UnmapNotify, kGame, false, false},
+    };
+    const KWindowState saved = g_windowState;
+    int stand = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_windowState = {};
+        g_windowState.window = reinterpret_cast<SDL_Window*>(&stand);
+        SetXErrorFilterTarget(kGame, 0, nullptr);
+        SDL_SysWMmsg message{};
+        message.subsystem = SDL_SYSWM_X11;
+        message.msg.x11.event.type = c.type;
+        // The destroyed (or unmapped) window sits at the same place in both notices.
+        message.msg.x11.event.xdestroywindow.window = c.window;
+        message.msg.x11.event.xunmap.window = c.window;
+        EXPECT_EQ(NoteWindowSystemMessage(&message), c.wakes);
+        EXPECT_EQ(g_windowState.windowGone, c.gone);
+        EXPECT_EQ(g_windowState.quitRequested, c.gone);
     }
     SetXErrorFilterTarget(0, 0, nullptr);
     g_windowState = saved;

@@ -364,11 +364,34 @@ def slicemenu():
 
 # ----------------------------------------------------------------------- music game
 
+# The plate of each music-game animal, in the order of MUSIC_ANIMALS.
+MUSIC_PLATE_COLORS = [(170, 210, 255), (255, 236, 150), (190, 240, 170), (255, 212, 170),
+                      (225, 200, 255)]
+
+
+def animal_plate(ch, color, size=128):
+    """An animal on a plate of its own colour with a white rim, the memory cards' style: the
+    tic-tac-toe draws its two marks with it, so a taken cell is a solid, bright tile that
+    hides the turning stars, the player's and the computer's told apart by colour too."""
+    img = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    plate = size - 10
+    sh = common.rounded_rect((plate, plate), 24, (20, 10, 50, 130))
+    img = paste(img, sh.filter(ImageFilter.GaussianBlur(2.0)), 6, 7)
+    card = common.rounded_rect((plate, plate), 24, (255, 255, 255, 255))
+    inner = common.vertical_gradient((plate - 10, plate - 10), (255, 255, 255, 255),
+                                     color + (255,))
+    inner = common.mask_image(inner, common.rounded_rect((plate - 10, plate - 10), 19,
+                                                         (255, 255, 255, 255)).getchannel("A"))
+    card = paste(card, inner, 5, 5)
+    card = paste_center(card, common.emoji_fit(ch, plate - 26, plate - 26), plate / 2,
+                        plate / 2)
+    return paste(img, card, 4, 3)
+
+
 def music_animals():
     img = Image.new("RGBA", (640, 128), (0, 0, 0, 0))
     for i, ch in enumerate(MUSIC_ANIMALS):
-        st = animal_sticker(ch, 126, border=4)
-        img = paste_center(img, st, 128 * i + 64, 64)
+        img = paste(img, animal_plate(ch, MUSIC_PLATE_COLORS[i]), 128 * i, 0)
     return img
 
 
