@@ -182,6 +182,9 @@ void RefitToScreen() {
     if (g_screenWatch == nullptr || !TakeScreenNotices()) {
         return;
     }
+    // A screen that changed may have left nothing of the picture, even where the window
+    // keeps its size.
+    g_windowState.frameLost = true;
     SDL_SysWMinfo info;
     KMonitorLayout layout;
     if (g_windowState.fullScreen && !g_windowState.windowGone &&

@@ -12,27 +12,100 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
-// The first copy writes its id right after it took the lock; a second copy that comes in
-// between waits this long for it.
-constexpr int kHolderWaitMs = 500;
+// A second copy waits this long for the guard of the holder's id (held only for a few calls).
+constexpr int kGuardWaitMs = 500;
+// How long a raised window is given to come to the front.
+constexpr int kRaiseWaitMs = 1000;
 // Client windows lie below the root, at most under a frame or two of the window manager.
 constexpr int kSearchDepth = 4;
+// The bytes of the file that are locked: the run's lock, and the guard of the id.
+constexpr off_t kRunByte = 0;
+constexpr off_t kGuardByte = 1;
+
+std::function<void()> g_lockTakenHook;
 
 bool IsOwnFolder(const char* path) {
     struct stat info {};
     return path != nullptr && path[0] == '/' && stat(path, &info) == 0 && S_ISDIR(info.st_mode) &&
            info.st_uid == geteuid();
+}
+
+// Letters, digits, '.' and '-' stay; anything else becomes '_', so no key leaves its folder.
+std::string FileNamePart(const std::string& text) {
+    std::string part;
+    for (const char c : text) {
+        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                          (c >= '0' && c <= '9') || c == '.' || c == '-';
+        part += kept ? c : '_';
+    }
+    return part;
+}
+
+// "[protocol/][host]:number[.screen]": the screens of one X server share its lock; the local
+// forms of the host (none, "unix") are one.
+std::string XDisplayKey(const std::string& display) {
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos) {
+        return "x11-" + FileNamePart(display);
+    }
+    std::string host = display.substr(0, colon);
+    if (const size_t slash = host.find('/'); slash != std::string::npos) {
+        host = host.substr(slash + 1);
+    }
+    if (host == "unix") {
+        host.clear();
+    }
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    return "x11-" + (host.empty() ? "" : FileNamePart(host) + "-") + FileNamePart(number);
+}
+
+// A socket named by its full path in the runtime folder is the same as its plain name.
+std::string WaylandKey(const std::string& socket) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::string name = socket;
+    if (runtime != nullptr && runtime[0] == '/') {
+        const std::string folder = std::string(runtime) + "/";
+        if (name.compare(0, folder.size(), folder) == 0) {
+            name = name.substr(folder.size());
+        }
+    }
+    return "wl-" + FileNamePart(name);
+}
+
+bool LockByte(int fd, off_t byte, short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = byte;
+    range.l_len = 1;
+    return fcntl(fd, F_OFD_SETLK, &range) == 0;
+}
+
+bool IsHeldElsewhere(int error) {
+    return error == EAGAIN || error == EACCES;
+}
+
+bool TakeGuard(int fd) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kGuardWaitMs);
+    while (!LockByte(fd, kGuardByte, F_WRLCK)) {
+        if (!IsHeldElsewhere(errno) || std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
 }
 
 pid_t ReadHolder(int fd) {
@@ -41,13 +114,26 @@ pid_t ReadHolder(int fd) {
     return n > 0 ? static_cast<pid_t>(std::atol(text)) : 0;
 }
 
-// A second copy that finds no id cannot look for the window; it tells the player in a box.
 void WriteHolder(int fd) {
     const std::string text = std::to_string(getpid()) + "\n";
     if (ftruncate(fd, 0) == 0) {
         const ssize_t written = pwrite(fd, text.data(), text.size(), 0);
         static_cast<void>(written);
     }
+}
+
+// Why a lock file that was opened cannot be trusted.
+KLockProblem ProblemOf(const struct stat& info) {
+    if (!S_ISREG(info.st_mode)) {
+        return KLockProblem::NotRegular;
+    }
+    if (info.st_uid != geteuid()) {
+        return KLockProblem::OtherOwner;
+    }
+    if (info.st_nlink != 1) {
+        return KLockProblem::SecondName;
+    }
+    return KLockProblem::Usable;
 }
 
 struct KDisplayClose {
@@ -141,38 +227,155 @@ void Activate(Display* display, Window window) {
     XFlush(display);
 }
 
+// The child of the root that holds the window: the window itself, or a manager's frame.
+Window TopLevelOf(Display* display, Window window) {
+    const Window root = DefaultRootWindow(display);
+    for (int depth = 0; depth <= kSearchDepth; ++depth) {
+        Window top = 0;
+        Window parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        if (XQueryTree(display, window, &top, &parent, &children, &count) == 0) {
+            return 0;
+        }
+        if (children != nullptr) {
+            XFree(children);
+        }
+        if (parent == root) {
+            return window;
+        }
+        window = parent;
+    }
+    return 0;
+}
+
+// The top-most mapped child of the root that is not a menu or tooltip of some program.
+Window TopOfStack(Display* display) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window top = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+        return 0;
+    }
+    for (unsigned int i = count; i > 0 && top == 0; --i) {
+        XWindowAttributes attributes{};
+        if (XGetWindowAttributes(display, children[i - 1], &attributes) != 0 &&
+            attributes.map_state == IsViewable && !attributes.override_redirect) {
+            top = children[i - 1];
+        }
+    }
+    if (children != nullptr) {
+        XFree(children);
+    }
+    return top;
+}
+
+bool IsInFront(Display* display, Window window) {
+    unsigned long active = 0;
+    const Atom activeAtom = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    if (HasProperty(display, DefaultRootWindow(display), activeAtom, &active) && active == window) {
+        return true;
+    }
+    const Window top = TopLevelOf(display, window);
+    return top != 0 && top == TopOfStack(display);
+}
+
+// A window manager answers the request in its own time; a refused one leaves it behind.
+bool ComesToFront(Display* display, Window window) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(kRaiseWaitMs);
+    while (true) {
+        XSync(display, False);
+        if (IsInFront(display, window)) {
+            return true;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+// Held from the start to the shutdown; the system lets it go if the process ends first.
+std::unique_ptr<KInstanceLock> g_instanceLock;
+
 } // namespace
 
+std::string InstanceDisplayKey() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland != nullptr && wayland[0] != '\0') {
+        return WaylandKey(wayland);
+    }
+    const char* x = std::getenv("DISPLAY");
+    if (x != nullptr && x[0] != '\0') {
+        return XDisplayKey(x);
+    }
+    return "";
+}
+
 std::string InstanceLockPath() {
+    const std::string key = InstanceDisplayKey();
+    const std::string suffix = (key.empty() ? "" : "-" + key) + ".lock";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (IsOwnFolder(runtime)) {
-        return std::string(runtime) + "/" PIKABO_APP_ID ".lock";
+        return std::string(runtime) + "/" PIKABO_APP_ID + suffix;
     }
-    return "/tmp/" PIKABO_APP_ID "-" + std::to_string(geteuid()) + ".lock";
+    return "/tmp/" PIKABO_APP_ID "-" + std::to_string(geteuid()) + suffix;
+}
+
+void SetInstanceLockTakenHook(std::function<void()> hook) {
+    g_lockTakenHook = std::move(hook);
 }
 
 KInstanceLock::KInstanceLock(const std::string& path) {
+    TakeOrFind(path);
+    if (claim == KInstanceClaim::Unchecked && fd >= 0) {
+        close(fd);
+        fd = -1;
+    }
+}
+
+void KInstanceLock::TakeOrFind(const std::string& path) {
     // Never through a link, never kept by a program started from here, never blocking.
     fd =
         open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        // Refused as a link by O_NOFOLLOW; a folder cannot be opened for writing.
+        problem = errno == ELOOP    ? KLockProblem::Link
+                  : errno == EISDIR ? KLockProblem::NotRegular
+                                    : KLockProblem::SystemError;
+        systemError = std::strerror(errno);
+        return;
+    }
     struct stat info {};
-    if (fd < 0 || fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() ||
-        info.st_nlink != 1) {
+    if (fstat(fd, &info) != 0) {
+        problem = KLockProblem::SystemError;
+        systemError = std::strerror(errno);
         return;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (problem = ProblemOf(info); problem != KLockProblem::Usable) {
+        return;
+    }
+    // Without the guard (a copy stopped while holding it) the lock is still taken, but a
+    // second copy does not trust the id it would read.
+    const bool guarded = TakeGuard(fd);
+    if (LockByte(fd, kRunByte, F_WRLCK)) {
         claim = KInstanceClaim::First;
+        if (g_lockTakenHook) {
+            g_lockTakenHook();
+        }
         WriteHolder(fd);
-        return;
+    } else if (IsHeldElsewhere(errno)) {
+        claim = KInstanceClaim::Running;
+        holder = guarded ? ReadHolder(fd) : 0;
+    } else {
+        problem = KLockProblem::SystemError;
+        systemError = std::strerror(errno);
     }
-    if (errno != EWOULDBLOCK) {
-        return;
-    }
-    claim = KInstanceClaim::Running;
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(kHolderWaitMs);
-    while ((holder = ReadHolder(fd)) == 0 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (guarded) {
+        LockByte(fd, kGuardByte, F_UNLCK);
     }
 }
 
@@ -180,6 +383,37 @@ KInstanceLock::~KInstanceLock() {
     if (fd >= 0) {
         close(fd);
     }
+}
+
+std::string DescribeLockProblem(const KInstanceLock& lock, const std::string& path) {
+    const char* format = nullptr;
+    switch (lock.Problem()) {
+    case KLockProblem::Usable:
+        return "";
+    case KLockProblem::Link:
+        format = Translate("Pikabo does not check for a copy already running: its lock file %s "
+                           "is a link.\n");
+        break;
+    case KLockProblem::NotRegular:
+        format = Translate("Pikabo does not check for a copy already running: its lock file %s "
+                           "is not an ordinary file.\n");
+        break;
+    case KLockProblem::OtherOwner:
+        format = Translate("Pikabo does not check for a copy already running: its lock file %s "
+                           "belongs to another user.\n");
+        break;
+    case KLockProblem::SecondName:
+        format = Translate("Pikabo does not check for a copy already running: its lock file %s "
+                           "has a second name elsewhere.\n");
+        break;
+    case KLockProblem::SystemError:
+        format = Translate("Pikabo does not check for a copy already running: its lock file %s "
+                           "cannot be used (%s).\n");
+        break;
+    }
+    char line[2048];
+    std::snprintf(line, sizeof line, format, path.c_str(), lock.SystemError().c_str());
+    return line;
 }
 
 bool BringProcessToFront(pid_t pid) {
@@ -194,33 +428,41 @@ bool BringProcessToFront(pid_t pid) {
     KSearch search{display.get(), XInternAtom(display.get(), "_NET_WM_PID", False),
                    XInternAtom(display.get(), "WM_STATE", False), pid};
     FindWindow(search, DefaultRootWindow(display.get()), 0);
+    bool inFront = false;
     if (search.found != 0) {
         Activate(display.get(), search.found);
+        inFront = ComesToFront(display.get(), search.found);
     }
     XSync(display.get(), False);
     XSetErrorHandler(previous);
-    return search.found != 0;
+    return inFront;
 }
 
-namespace {
-
-// Held from the start to the shutdown; the system lets it go if the process ends first.
-std::unique_ptr<KInstanceLock> g_onlyCopyLock;
-
-} // namespace
-
-bool ClaimOnlyCopy() {
-    g_onlyCopyLock.reset();
-    g_onlyCopyLock = std::make_unique<KInstanceLock>(InstanceLockPath());
-    if (g_onlyCopyLock->Claim() != KInstanceClaim::Running) {
+bool ClaimOnlyCopyAt(const std::string& path) {
+    // A lock this process held before goes first, or the new claim would meet it.
+    g_instanceLock.reset();
+    g_instanceLock = std::make_unique<KInstanceLock>(path);
+    switch (g_instanceLock->Claim()) {
+    case KInstanceClaim::First:
         return true;
+    case KInstanceClaim::Unchecked:
+        std::fputs(DescribeLockProblem(*g_instanceLock, path).c_str(), stderr);
+        return true;
+    case KInstanceClaim::Running:
+        break;
     }
-    if (!BringProcessToFront(g_onlyCopyLock->Holder())) {
-        ReportError("Pikabo", Translate("Pikabo is already running."));
+    if (!BringProcessToFront(g_instanceLock->Holder())) {
+        ReportError("Pikabo", Translate("Pikabo is already running, but its window could not be "
+                                        "brought to the front."));
     }
     return false;
 }
 
+bool ClaimOnlyCopy() {
+    // Held for the whole run; the system lets it go when the process ends.
+    return ClaimOnlyCopyAt(InstanceLockPath());
+}
+
 void ReleaseOnlyCopy() {
-    g_onlyCopyLock.reset();
+    g_instanceLock.reset();
 }

@@ -3,11 +3,15 @@
 
 #include "shell/StartupDialog.h"
 
+#include "platform/ErrorBox.h"
 #include "platform/KGameWindow.h"
 #include "platform/OpenDocument.h"
 #include "platform/Translation.h"
 #include "resources/DialogIntro.h"
 #include "shell/Scene.h"
+
+#include <cstdio>
+#include <string>
 
 KStartupCommand DecideStartupCommand(int16_t controlId, bool noMusicTicked) {
     KStartupCommand command;
@@ -77,5 +81,15 @@ bool ShowStartupDialog() {
 }
 
 void ShowHelp() {
-    OpenDocument(LocalizedDataPath("data\\help\\index.html").c_str(), true);
+    const std::string index = LocalizedDataPath("data\\help\\index.html");
+    if (OpenDocument(index.c_str(), true)) {
+        return;
+    }
+    // With no program to open them, the player is at least told where the pages are.
+    char text[2048];
+    std::snprintf(text, sizeof text,
+                  Translate("The help pages could not be opened: no program to show them was "
+                            "found. They are in %s, which a web browser can open."),
+                  index.c_str());
+    ReportError(Translate("Help"), text);
 }

@@ -6,9 +6,17 @@
 #include "shell/Scene.h"
 #include "tests/support/TestSupport.h"
 
+#include "platform/OpenDocument.h"
+#include "platform/Paths.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +121,51 @@ TEST(StartupDialog, HelpOpensTheIndexPageMaximized) {
     ASSERT_GE(path.size(), suffix.size());
     EXPECT_EQ(path.substr(path.size() - suffix.size()), suffix);
     EXPECT_TRUE(RecordedDocuments()[0].maximized);
+}
+
+// Help on a machine without an opener (no xdg-open) says so in a box that tells where the
+// pages are; with one, it says nothing.
+TEST(StartupDialog, HelpWithoutAnOpenerSaysWhereThePagesAre) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/pikabo-opener-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path folder = pattern;
+    fs::create_directory(folder / "with");
+    fs::create_directory(folder / "without");
+    std::ofstream(folder / "with" / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    fs::permissions(folder / "with" / "xdg-open", fs::perms::owner_all);
+    const char* saved = std::getenv("PATH");
+    const std::optional<std::string> savedPath =
+        saved ? std::optional<std::string>(saved) : std::nullopt;
+    const std::string index = MakeDataPath("data\\help\\index.html");
+    const struct {
+        const char* what;
+        fs::path path;
+        bool box;
+    } cases[] = {{"an opener", folder / "with", false}, {"no opener", folder / "without", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        InstallRecorders();
+        SetDocumentRecorder(nullptr);
+        setenv("PATH", c.path.c_str(), 1);
+        ShowHelp();
+        if (c.box) {
+            ASSERT_EQ(RecordedMessages().size(), 1u);
+            EXPECT_EQ(RecordedMessages()[0].title, "Help");
+            EXPECT_EQ(RecordedMessages()[0].text,
+                      "The help pages could not be opened: no program to show them was found. "
+                      "They are in " +
+                          index + ", which a web browser can open.");
+        } else {
+            EXPECT_TRUE(RecordedMessages().empty());
+        }
+    }
+    if (savedPath) {
+        setenv("PATH", savedPath->c_str(), 1);
+    } else {
+        unsetenv("PATH");
+    }
+    InstallRecorders();
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
 }

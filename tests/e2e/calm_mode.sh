@@ -13,9 +13,8 @@ source "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_display
 
-SHIM=$E2E_TOOLS/libbench_swap_stamp.so
-[ -e "$SHIM" ] || { echo "calm mode: $SHIM is not built" >&2; exit 1; }
-SWAPS=$ARTIFACTS/$E2E_NAME.swaps
+[ -e "$E2E_TOOLS/libbench_swap_stamp.so" ] ||
+    { echo "calm mode: the swap stamp (libbench_swap_stamp.so) is not built" >&2; exit 1; }
 # A desktop that asks for less animation: GTK reads its own settings file, and GNOME's
 # settings stay at their defaults in a scratch home.
 DESKTOP=$(mktemp -d)
@@ -24,7 +23,8 @@ mkdir -p "$DESKTOP/config/gtk-3.0"
 printf '[Settings]\ngtk-enable-animations=false\n' >"$DESKTOP/config/gtk-3.0/settings.ini"
 
 now_ms() { echo $(( $(date +%s%N) / 1000000 )); }
-swap_count() { grep -c ' sdl$' "$SWAPS" 2>/dev/null || true; }
+# The frames the game has swapped, from the frame log e2e_launch gives it.
+swap_count() { e2e_frame_count; }
 
 # Waits (at most 60 s, the machine may be busy) for a whole second without a swap.
 wait_for_a_still_second() {
@@ -56,9 +56,21 @@ wait_for_swaps() {
     e2e_fail_part "waited for $1 more swaps after $2, saw $(swap_count)"
 }
 
+# Starts the game to its menu. The usual start waits for frames after each press, and a calm
+# menu shows a frame only when something changes: here the press on the driver page is
+# followed by the menu's first frame, and nothing else is awaited.
 start() { # settings and options for the game
-    rm -f "$SWAPS"
-    e2e_start_game LD_PRELOAD="$SHIM" BENCH_SWAP_LOG="$SWAPS" HOME="$DESKTOP" "$@"
+    e2e_launch HOME="$DESKTOP" "$@"
+    e2e_answer_dialog ok
+    e2e_wait_game_window >/dev/null
+    e2e_settle 2 "$PART: the driver page drawn" 0
+    local mark
+    mark=$(e2e_frame_mark)
+    e2e_move_pointer 100 100
+    xdotool mousedown 1
+    sleep 0.3
+    xdotool mouseup 1
+    e2e_settle 1 "$PART: the menu's first frame" "$mark"
     e2e_expect_running "$PART: before the menu"
 }
 
@@ -68,6 +80,23 @@ wait_for_a_still_second
 before=$(swap_count)
 xdotool mousemove 130 110
 wait_for_swaps 1 "$before"
+
+PART="a window over the calm menu, gone again"
+wait_for_a_still_second
+e2e_screenshot calm_before
+before=$(swap_count)
+xmessage -geometry 240x120+200+180 "over the menu" &
+COVER=$!
+E2E_PIDS+=("$COVER")
+e2e_wait_window xmessage >/dev/null
+kill "$COVER"
+wait "$COVER" 2>/dev/null || true
+# What the window showed under it is gone: the game must draw the menu again.
+wait_for_swaps 1 "$before"
+wait_for_a_still_second
+e2e_screenshot calm_after
+changed=$(e2e_region_difference 640x480+0+0 calm_before calm_after)
+[ "$changed" = 0 ] || e2e_fail_part "$changed pixels differ from the menu before it was covered"
 e2e_quit_from_menu
 
 PART="the desktop's setting"

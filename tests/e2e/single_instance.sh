@@ -74,13 +74,23 @@ e2e_start_game
 e2e_expect_running "a new start after kill -9"
 e2e_quit_from_menu
 
-# The lock held by something with no window: the box, then status 0.
-LOCK="$XDG_RUNTIME_DIR/$(sed -n 's/.*PIKABO_APP_ID "\(.*\)".*/\1/p' \
-    "$(dirname "$GAME")/generated/BuildInfo.h" 2>/dev/null).lock"
-[ -n "$LOCK" ] && [ "$LOCK" != "$XDG_RUNTIME_DIR/.lock" ] || fail "no app id in BuildInfo.h"
-flock "$LOCK" sleep 60 >/dev/null 2>&1 &
+# The lock held by something with no window: the box, then status 0. The lock is the first
+# byte of the file, named by the display; a POSIX lock on it stands for a copy without a window.
+APP_ID=$(sed -n 's/.*PIKABO_APP_ID "\(.*\)".*/\1/p' "$(dirname "$GAME")/generated/BuildInfo.h" 2>/dev/null)
+[ -n "$APP_ID" ] || fail "no app id in BuildInfo.h"
+LOCK="$XDG_RUNTIME_DIR/$APP_ID-x11-${DISPLAY#:}.lock"
+[ -f "$LOCK" ] || fail "no lock file $LOCK after the runs"
+python3 -c 'import fcntl, signal, sys
+f = open(sys.argv[1], "r+")
+fcntl.lockf(f, fcntl.LOCK_EX, 1, 0)
+print("held", flush=True)
+signal.pause()' "$LOCK" >"$ARTIFACTS/$E2E_NAME-holder.txt" &
 E2E_PIDS+=($!)
-sleep 0.3
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until grep -q held "$ARTIFACTS/$E2E_NAME-holder.txt" 2>/dev/null; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for a process to hold $LOCK"
+    sleep 0.05
+done
 e2e_launch
 id=$(e2e_wait_window "^Pikabo$") || fail "no box saying the game runs"
 xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
@@ -88,5 +98,6 @@ sleep 0.3
 xdotool key --window "$id" Return 2>/dev/null || xdotool key Return
 e2e_wait_exit 10
 [ "$E2E_STATUS" -eq 0 ] || fail "the copy that found the lock held ended with $E2E_STATUS"
-grep -q "Pikabo is already running" "$ARTIFACTS/$E2E_NAME.log" || fail "the box's text is missing"
+grep -q "Pikabo is already running, but its window could not be brought to the front" \
+    "$ARTIFACTS/$E2E_NAME.log" || fail "the box's text is missing"
 echo "one copy per session: ok"
