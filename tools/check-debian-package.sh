@@ -23,7 +23,10 @@ build() { # folder, DEB_BUILD_OPTIONS
     # packages.
     [ "$1" = first ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
     local start=$SECONDS
-    (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS=$2 dpkg-buildpackage -us -uc) \
+    local profiles=""
+    [[ "$2" == *nocheck* ]] && profiles=nocheck
+    (cd "$work/$1/pikabo" && DEB_BUILD_PROFILES=$profiles DEB_BUILD_OPTIONS=$2 \
+        dpkg-buildpackage -us -uc) \
         >"$work/$1/build.log" 2>&1 || { tail -n 60 "$work/$1/build.log" >&2; fail "build in $1"; }
     echo "$1: built in $((SECONDS - start)) s ($2)"
 }

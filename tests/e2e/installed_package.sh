@@ -29,7 +29,9 @@ build_copy() {
         fail "could not copy the source tree"
     # The second copy dated now, as a fresh checkout would be.
     [ "$1" = . ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
-    (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc) \
+    # nocheck as a profile too: the tests' own Build-Depends are not needed then.
+    (cd "$work/$1/pikabo" && DEB_BUILD_PROFILES=nocheck DEB_BUILD_OPTIONS="nocheck parallel=4" \
+        dpkg-buildpackage -us -uc) \
         >"$work/$1/build.log" 2>&1 || {
         tail -n 40 "$work/$1/build.log" >&2
         fail "dpkg-buildpackage failed in $work/$1"
