@@ -5,6 +5,7 @@
 #include "audio/KAudioTrack.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 std::atomic<int32_t> g_soundVolume{100};
@@ -41,9 +42,24 @@ KAudioTrack::~KAudioTrack() {
     Unload();
 }
 
+namespace {
+
+// A device still open when the process ends (a test that left its last scene's device) is
+// closed before the static objects go, as the shutdown would, and never by a thread started
+// while the process tears down around it.
+void CloseSoundOutputAtExit() {
+    CloseSoundOutput();
+}
+
+} // namespace
+
 // No device is not an error: the game then runs silently, and tries again at the next
 // change of scene. A device still opening is kept: its sounds are heard once it opens.
 void KAudioTrack::PrepareSoundDevice() {
+    static bool closedAtExit = false;
+    if (!closedAtExit) {
+        closedAtExit = std::atexit(CloseSoundOutputAtExit) == 0;
+    }
     if (g_soundDevice != nullptr && !g_soundDevice->IsLost()) {
         return;
     }

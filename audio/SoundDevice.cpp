@@ -73,20 +73,26 @@ struct KRunningJob {
     std::thread thread;
 };
 // Jobs in the order they run; touched by the main thread only. A job's thread is joined once
-// the job is done, which takes no time then.
-std::deque<KRunningJob> g_jobs;
+// the job is done, which takes no time then. The list is never destroyed: a thread still held
+// by a stopped server when the process ends is left to the end, not waited for.
+std::deque<KRunningJob>& Jobs() {
+    static auto* jobs = new std::deque<KRunningJob>();
+    return *jobs;
+}
 
 void JoinFinishedJobs() {
-    while (!g_jobs.empty() && g_jobs.front().job->IsDone()) {
-        g_jobs.front().thread.join();
-        g_jobs.pop_front();
+    std::deque<KRunningJob>& jobs = Jobs();
+    while (!jobs.empty() && jobs.front().job->IsDone()) {
+        jobs.front().thread.join();
+        jobs.pop_front();
     }
 }
 
 // Runs the work after every job before it. When no thread can be made, it runs here and now.
 void StartJob(const std::shared_ptr<KDeviceJob>& job, std::function<SDL_AudioDeviceID()> work) {
     JoinFinishedJobs();
-    std::shared_ptr<KDeviceJob> previous = g_jobs.empty() ? nullptr : g_jobs.back().job;
+    std::deque<KRunningJob>& jobs = Jobs();
+    std::shared_ptr<KDeviceJob> previous = jobs.empty() ? nullptr : jobs.back().job;
     auto run = [previous, job, work] {
         if (previous != nullptr) {
             previous->Wait();
@@ -94,7 +100,7 @@ void StartJob(const std::shared_ptr<KDeviceJob>& job, std::function<SDL_AudioDev
         job->Finish(work());
     };
     try {
-        g_jobs.push_back({job, std::thread(run)});
+        jobs.push_back({job, std::thread(run)});
     } catch (const std::system_error&) {
         run();
     }
@@ -103,7 +109,7 @@ void StartJob(const std::shared_ptr<KDeviceJob>& job, std::function<SDL_AudioDev
 // True when every job was done by the deadline.
 bool WaitForJobs(std::chrono::milliseconds limit) {
     const Clock::time_point deadline = Clock::now() + limit;
-    const bool done = g_jobs.empty() || g_jobs.back().job->WaitUntil(deadline);
+    const bool done = Jobs().empty() || Jobs().back().job->WaitUntil(deadline);
     JoinFinishedJobs();
     return done;
 }

@@ -139,6 +139,10 @@ void HandleWindowEvent(const SDL_Event& event) {
         g_windowState.redrawRequested = true;
         g_windowState.frameLost = true;
         break;
+    // Moved onto another monitor, the window may be shown from what the new one never had.
+    case SDL_WINDOWEVENT_MOVED:
+        g_windowState.frameLost = true;
+        break;
     default:
         break;
     }

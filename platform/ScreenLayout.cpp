@@ -128,10 +128,27 @@ bool TakeScreenNotices() {
     return changed;
 }
 
-// Moves and resizes the window onto the monitor that now holds most of it. A window
-// manager that keeps the window full screen fits it itself and takes this as a request;
-// without one, this is the fit. The new size reaches SDL as a resize, which places the
-// frame anew.
+// Asks the window manager to take the window out of full screen or into it, as a program
+// asks (nobody hears it where no manager runs).
+void AskFullScreen(Display* display, Window window, bool fullScreen) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = fullScreen ? 1 : 0; // add, remove
+    event.xclient.data.l[1] =
+        static_cast<long>(XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;
+    XSendEvent(display, DefaultRootWindow(display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// Moves and resizes the window onto the monitor that now holds most of it. Without a window
+// manager this is the fit. Some managers (icewm) leave a full-screen window as it was when
+// the screen changes and refuse to move it: the window leaves full screen, is fitted, and
+// asks for full screen again, which the manager then gives it on that monitor in its new
+// size. The new size reaches SDL as a resize, which places the frame anew.
 void FitToMonitor(const SDL_SysWMinfo& info, const KMonitorLayout& layout) {
     KScreenRect placed;
     SDL_GetWindowPosition(g_windowState.window, &placed.x, &placed.y);
@@ -141,9 +158,13 @@ void FitToMonitor(const SDL_SysWMinfo& info, const KMonitorLayout& layout) {
         return;
     }
     const KScreenRect& target = layout.monitors[chosen];
-    XMoveResizeWindow(info.info.x11.display, info.info.x11.window, target.x, target.y,
-                      static_cast<unsigned>(target.width), static_cast<unsigned>(target.height));
-    XFlush(info.info.x11.display);
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    AskFullScreen(display, window, false);
+    XMoveResizeWindow(display, window, target.x, target.y, static_cast<unsigned>(target.width),
+                      static_cast<unsigned>(target.height));
+    AskFullScreen(display, window, true);
+    XFlush(display);
 }
 
 } // namespace
@@ -182,6 +203,9 @@ void RefitToScreen() {
     if (g_screenWatch == nullptr || !TakeScreenNotices()) {
         return;
     }
+    // A screen that changed may have left nothing of the picture, even where the window
+    // keeps its size.
+    g_windowState.frameLost = true;
     SDL_SysWMinfo info;
     KMonitorLayout layout;
     if (g_windowState.fullScreen && !g_windowState.windowGone &&

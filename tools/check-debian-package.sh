@@ -15,15 +15,22 @@ fail() { echo "FAIL: $*" >&2; echo "(kept in $work)" >&2; exit 1; }
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 arch=$(dpkg --print-architecture)
 
+# One snapshot of the clone as it stands (its build folders left out), for both builds.
+mkdir "$work/source"
+(cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+    (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/source"
+
 build() { # folder, DEB_BUILD_OPTIONS
-    mkdir -p "$work/$1/pikabo"
-    (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
-        (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/$1/pikabo"
+    mkdir -p "$work/$1"
+    cp -a "$work/source" "$work/$1/pikabo"
     # The second copy dated now, as a fresh checkout would be: dates must not reach the
     # packages.
     [ "$1" = first ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
     local start=$SECONDS
-    (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS=$2 dpkg-buildpackage -us -uc) \
+    local profiles=""
+    [[ "$2" == *nocheck* ]] && profiles=nocheck
+    (cd "$work/$1/pikabo" && DEB_BUILD_PROFILES=$profiles DEB_BUILD_OPTIONS=$2 \
+        dpkg-buildpackage -us -uc) \
         >"$work/$1/build.log" 2>&1 || { tail -n 60 "$work/$1/build.log" >&2; fail "build in $1"; }
     echo "$1: built in $((SECONDS - start)) s ($2)"
 }

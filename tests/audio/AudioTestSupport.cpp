@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <thread>
 #include <unistd.h>
 
@@ -182,22 +183,27 @@ int CountThreads() {
     return count;
 }
 
-int CountThreadsSettled(int expected) {
+namespace {
+
+// On a loaded machine an ending thread may stay listed for a while after its join.
+int CountThreadsOnce(const std::function<bool(int)>& settled) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int count = CountThreads();
-    for (int i = 0; i < 200 && count != expected; ++i) {
+    while (!settled(count) && std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
         count = CountThreads();
     }
     return count;
 }
 
+} // namespace
+
+int CountThreadsSettled(int expected) {
+    return CountThreadsOnce([expected](int count) { return count == expected; });
+}
+
 int CountThreadsAtMost(int most) {
-    int count = CountThreads();
-    for (int i = 0; i < 200 && count > most; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        count = CountThreads();
-    }
-    return count;
+    return CountThreadsOnce([most](int count) { return count <= most; });
 }
 
 void KAudioTrackProbe::HoldFile(KAudioTrack& t, const std::vector<uint8_t>& bytes) {

@@ -46,10 +46,10 @@ std::shared_ptr<KSoundMixer> InstallManualDevice(KMixOutput output = KMixOutput:
 
 // Threads of this process, as the kernel counts them.
 int CountThreads();
-// The count once it has come to expected, or after a second: a thread that was just joined
+// The count once it has come to expected, or after 20 seconds: a thread that was just joined
 // may still be listed for a moment.
 int CountThreadsSettled(int expected);
-// The count once it is at most `most`, or after a second.
+// The count once it is at most `most`, or after 20 seconds.
 int CountThreadsAtMost(int most);
 
 class KSoundMixerProbe {

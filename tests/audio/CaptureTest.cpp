@@ -36,6 +36,11 @@ class CaptureTest : public ::testing::Test {
     // file is whole.
     std::vector<int16_t> Heard() {
         CloseSoundOutput();
+        return HeardSoFar();
+    }
+
+    // What the device has written so far, while it plays.
+    std::vector<int16_t> HeardSoFar() const {
         std::vector<int16_t> samples;
         FILE* f = std::fopen(capture.c_str(), "rb");
         if (f == nullptr) {
@@ -53,10 +58,6 @@ class CaptureTest : public ::testing::Test {
     std::string capture;
 };
 
-void Wait(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 size_t FirstSounding(const std::vector<int16_t>& s) {
     size_t i = 0;
     while (i < s.size() && s[i] == 0) {
@@ -64,6 +65,24 @@ size_t FirstSounding(const std::vector<int16_t>& s) {
     }
     return i;
 }
+
+// The device plays in real time only when the machine lets it: a loaded machine starves its
+// thread, so a test waits for what it needs to have been played, never for a fixed time.
+constexpr auto kPlayLimit = std::chrono::seconds(60);
+
+template <typename Done>::testing::AssertionResult WaitFor(Done done, const char* what) {
+    const auto limit = std::chrono::steady_clock::now() + kPlayLimit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > limit) {
+            return ::testing::AssertionFailure()
+                   << "waited " << kPlayLimit.count() << " s for " << what;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return ::testing::AssertionSuccess();
+}
+
+constexpr size_t kSamplesPerMs = 44100 * 2 / 1000;
 
 const float kMasterGain = std::pow(10.0f, kMasterGainDb / 20.0f);
 
@@ -84,10 +103,11 @@ TEST_F(CaptureTest, PlayedSampleIsHeardAtItsVolume) {
         ASSERT_NE(g_soundDevice, nullptr) << "SDL's disk driver gives a device";
         ASSERT_TRUE(track.LoadSample(path.c_str(), 200, false));
         track.SetVolume(70);
-        Wait(100);
+        // Some silence first, so that the sound's start shows in the capture.
+        ASSERT_TRUE(WaitFor([&] { return HeardSoFar().size() >= 100 * kSamplesPerMs; },
+                            "the device to write 100 ms of silence"));
         track.Play();
-        Wait(500);
-        EXPECT_FALSE(track.IsPlaying()) << "a 200 ms sound has ended";
+        EXPECT_TRUE(WaitFor([&] { return !track.IsPlaying(); }, "the 200 ms sound to end"));
     }
     std::vector<int16_t> heard = Heard();
     size_t start = FirstSounding(heard);
@@ -113,7 +133,12 @@ TEST_F(CaptureTest, StreamedMusicIsHeardAtItsVolume) {
         ASSERT_TRUE(music.LoadStream(path.c_str()));
         music.PlayStream(true);
         music.SetVolume(30);
-        Wait(900);
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                std::vector<int16_t> soFar = HeardSoFar();
+                return soFar.size() >= FirstSounding(soFar) + 44100;
+            },
+            "half a second of music in the capture"));
         EXPECT_TRUE(music.IsPlaying());
     }
     std::vector<int16_t> heard = Heard();
@@ -134,9 +159,17 @@ TEST_F(CaptureTest, StoppedAndEmptyTracksAddNothing) {
         EXPECT_FALSE(empty.LoadSample(TempAudioPath("missing.wav").c_str(), 100, false));
         empty.Play();
         looping.Play();
-        Wait(300);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                std::vector<int16_t> soFar = HeardSoFar();
+                return FirstSounding(soFar) < soFar.size();
+            },
+            "the looping sample to be heard"));
         looping.Stop();
-        Wait(500);
+        // The device writes on for 500 ms of output after the stop.
+        const size_t atStop = HeardSoFar().size();
+        ASSERT_TRUE(WaitFor([&] { return HeardSoFar().size() >= atStop + 500 * kSamplesPerMs; },
+                            "500 ms of output after the stop"));
     }
     std::vector<int16_t> heard = Heard();
     size_t last = heard.size();
@@ -144,7 +177,8 @@ TEST_F(CaptureTest, StoppedAndEmptyTracksAddNothing) {
         --last;
     }
     ASSERT_GT(last, 0u) << "the looping sample was heard";
-    // At least 300 ms of the 500 ms after the stop are silent, whatever the device's latency.
+    // At least 300 ms of the 500 ms written after the stop are silent, whatever the device's
+    // latency.
     EXPECT_GE(heard.size() - last, 44100u * 2 * 3 / 10);
 }
 
@@ -153,7 +187,8 @@ TEST_F(CaptureTest, EmptyTrackIsSilent) {
         KAudioTrack empty;
         ASSERT_NE(g_soundDevice, nullptr);
         empty.Play();
-        Wait(300);
+        ASSERT_TRUE(WaitFor([&] { return HeardSoFar().size() >= 300 * kSamplesPerMs; },
+                            "300 ms of output"));
     }
     std::vector<int16_t> heard = Heard();
     EXPECT_GT(heard.size(), 0u);

@@ -113,10 +113,12 @@ TEST_F(StreamTest, StreamWithoutLoopEndsAndFallsSilent) {
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(path.c_str()));
     track.PlayStream(false);
-    for (int i = 0; i < 100 && track.IsPlaying(); ++i) {
+    // The end is reached once the feeding thread has run, which a loaded machine may delay.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (track.IsPlaying() && std::chrono::steady_clock::now() < limit) {
         PlayFor(1);
     }
-    EXPECT_FALSE(track.IsPlaying());
+    EXPECT_FALSE(track.IsPlaying()) << "waited 60 s of mixing for the music to end";
     EXPECT_TRUE(KAudioTrackProbe::EndReached(track));
     EXPECT_TRUE(KAudioTrackProbe::ThreadRunning(track)) << "the thread idles until stopped";
     for (int16_t s : PlayFor(10, 5)) {

@@ -380,8 +380,9 @@ TEST_P(EverySceneMix, TheSceneIsLoudEnoughAndTheLimiterBarelyWorks) {
 }
 
 // Inside a scene: "wrong" never louder than "right", the five calls level with each other;
-// and in the games where click1 plays at volume 40, it comes as near the music as a file
-// shared with the music game's volume 100 lets it (tools/datagen/mix.py).
+// and in the games where click1 plays at volume 40, the click stands over the music, which
+// is turned down for it (click1 itself is held down by the music game's volume 100, see
+// tools/datagen/mix.py).
 TEST_P(EverySceneMix, TheSoundsOfTheSceneKeepTheirPlaces) {
     const KSceneMix mix = Play(GetParam());
     ASSERT_FALSE(mix.empty());
@@ -392,7 +393,8 @@ TEST_P(EverySceneMix, TheSoundsOfTheSceneKeepTheirPlaces) {
             EXPECT_NEAR(mix.at(call).integrated, mix.at("dog").integrated, 1.5) << call;
     }
     if (scene == "blocks" || scene == "memory") {
-        EXPECT_GE(mix.at("click1").integrated, Music(mix).integrated - 4.0);
+        EXPECT_GE(mix.at("click1").integrated, Music(mix).integrated + 0.5)
+            << "the click is not heard over the music";
         EXPECT_LE(mix.at("click1").integrated, mix.at("click2").integrated);
     }
 }

@@ -80,6 +80,23 @@ wait_for_a_still_second
 before=$(swap_count)
 xdotool mousemove 130 110
 wait_for_swaps 1 "$before"
+
+PART="a window over the calm menu, gone again"
+wait_for_a_still_second
+e2e_screenshot calm_before
+before=$(swap_count)
+xmessage -geometry 240x120+200+180 "over the menu" &
+COVER=$!
+E2E_PIDS+=("$COVER")
+e2e_wait_window xmessage >/dev/null
+kill "$COVER"
+wait "$COVER" 2>/dev/null || true
+# What the window showed under it is gone: the game must draw the menu again.
+wait_for_swaps 1 "$before"
+wait_for_a_still_second
+e2e_screenshot calm_after
+changed=$(e2e_region_difference 640x480+0+0 calm_before calm_after)
+[ "$changed" = 0 ] || e2e_fail_part "$changed pixels differ from the menu before it was covered"
 e2e_quit_from_menu
 
 PART="the desktop's setting"

@@ -21,15 +21,20 @@ multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 libdir=lib/$multiarch
 version=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 
-# The files of the clone as they stand, its build folders left out, built in $1 under $work.
+# One snapshot of the clone as it stands (its build folders left out), built in $1 under
+# $work.
+mkdir "$work/source"
+(cd "$source_dir" && git ls-files -co --exclude-standard -z) |
+    (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/source" ||
+    fail "could not copy the source tree"
 build_copy() {
-    mkdir -p "$work/$1/pikabo"
-    (cd "$source_dir" && git ls-files -co --exclude-standard -z) |
-        (cd "$source_dir" && tar --null -T - -c) | tar -x -C "$work/$1/pikabo" ||
-        fail "could not copy the source tree"
+    mkdir -p "$work/$1"
+    cp -a "$work/source" "$work/$1/pikabo"
     # The second copy dated now, as a fresh checkout would be.
     [ "$1" = . ] || find "$work/$1/pikabo" -exec touch --no-dereference {} +
-    (cd "$work/$1/pikabo" && DEB_BUILD_OPTIONS="nocheck parallel=4" dpkg-buildpackage -us -uc) \
+    # nocheck as a profile too: the tests' own Build-Depends are not needed then.
+    (cd "$work/$1/pikabo" && DEB_BUILD_PROFILES=nocheck DEB_BUILD_OPTIONS="nocheck parallel=4" \
+        dpkg-buildpackage -us -uc) \
         >"$work/$1/build.log" 2>&1 || {
         tail -n 40 "$work/$1/build.log" >&2
         fail "dpkg-buildpackage failed in $work/$1"

@@ -9,7 +9,8 @@
 # the monitor that holds the pointer at the start, asks for no fixed size, and the frame is
 # letterboxed there, so a click on the driver page and on the quit item land where they are
 # shown. Then a 1920x1080 screen changes to 1280x720 and back while the game plays, without
-# a window manager (the game fits itself) and under openbox and xfwm4: the window follows
+# a window manager (the game fits itself) and under openbox, icewm (which leaves a full-screen
+# window as it was until it asks for full screen again) and xfwm4: the window follows
 # within a second, and the quit item is clicked where it is shown in the new size.
 # (xfwm4 counts only the monitors that own an output, and Xvfb has one output: of the two
 # monitors it sees the first alone, so it is tried on one monitor.)
@@ -154,5 +155,6 @@ resolution_run() {
 
 resolution_run ""
 resolution_run openbox
+resolution_run icewm
 resolution_run xfwm4
 echo "monitors: ok"

@@ -6,7 +6,8 @@
 # The game under a window manager (openbox), as on a plain X session without a D-Bus
 # screensaver service:
 # - a button held over a menu item when Escape leaves the taquin starts that item;
-# - the X screensaver starts while the game is behind another window, and after it ends;
+# - the X screensaver stays off while the game is in front, starts while it is behind another
+#   window, and after it ends;
 # - the window destroyed (xdotool windowclose) in the menu, in a game, behind another window
 #   and minimised ends the game with status 0 within 2 s, every time;
 # - the X server going away ends it with one line on standard error and a failure status.
@@ -93,18 +94,21 @@ e2e_quit_from_menu
 
 # --- The X screensaver ----------------------------------------------------------------------
 PART="screensaver"
+saver_is() { [ "$("$E2E_TOOLS/e2e_screensaver_state" | cut -d' ' -f1)" = "$1" ]; }
+idle_beyond_timeout() { [ "$("$E2E_TOOLS/e2e_screensaver_state" | cut -d' ' -f2)" -gt 4500 ]; }
 e2e_start_game SDL_AUDIODRIVER=dummy
+# In front, the game holds the screensaver off past its timeout.
+wait_for 30 "4.5 s without input with the game in front" idle_beyond_timeout
+saver_is off || fail "the screensaver started while the game was in front"
 cover=$(cover_game)
-wait_for 30 "the X screensaver to start with the game behind another window" \
-    bash -c '[ "$("$0")" = on ]' "$E2E_TOOLS/e2e_screensaver_state"
+wait_for 30 "the X screensaver to start with the game behind another window" saver_is on
 e2e_expect_running "behind another window"
 kill "$cover"
 e2e_close_game
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "a close request gave status $E2E_STATUS"
 xdotool mousemove 1 1
-wait_for 30 "the X screensaver to start after the game ended" \
-    bash -c '[ "$("$0")" = on ]' "$E2E_TOOLS/e2e_screensaver_state"
+wait_for 30 "the X screensaver to start after the game ended" saver_is on
 xset s off
 
 # --- The window destroyed ---------------------------------------------------------------

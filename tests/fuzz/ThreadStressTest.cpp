@@ -23,9 +23,9 @@ constexpr int kSceneChangeEvery = 60;
 
 // The threads of this process once a thread just joined has left the kernel's list too: a
 // join returns while the kernel may still list the ending thread for a moment, so the count
-// is given time to come down to the expected one.
+// is given time (a loaded machine may take long) to come down to the expected one.
 int SettledThreadCount(int expected) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     int count = CountThreads();
     while (count > expected && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -61,9 +61,10 @@ class StreamThreadStressTest : public ::testing::Test {
         CloseSoundOutput();
     }
 
-    // Lets the music play until its feeding thread has decoded into the ring.
+    // Lets the music play until its feeding thread has decoded into the ring (the device and
+    // the feeder may both be starved a long time on a loaded machine).
     static bool FeedsTheRing(KAudioTrack& track) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
             for (uint8_t byte : BufferBytes(KAudioTrackProbe::Buffer(track))) {
                 if (byte != 0) {

@@ -15,6 +15,7 @@ nothing here unless it has holders of its own, which go in its `items`.
 """
 
 import os
+import subprocess
 
 import provenance
 from languages import N_
@@ -227,6 +228,18 @@ def write_copyright():
         header = f.read().rstrip("\n")
     with open(os.path.join(ROOT, ".reuse", "dep5"), "w", encoding="utf-8") as f:
         f.write(header + "\n\n" + "\n\n".join(reuse) + "\n")
+    write_debian_copyright()
+
+
+def write_debian_copyright():
+    """debian/copyright: the copyright file the build assembles, from the same parts in the
+    same order (resources/copyright/CMakeLists.txt)."""
+    parts = os.path.join(ROOT, "resources", "copyright")
+    subprocess.run(["cmake", "-DPARTS=" + ";".join(
+        os.path.join(parts, p) for p in ("header.dep5", "code-files.dep5", "data-files.dep5")),
+        "-DLICENSES=" + os.path.join(parts, "licenses.dep5"),
+        "-DOUTPUT=" + os.path.join(ROOT, "debian", "copyright"),
+        "-P", os.path.join(parts, "AssembleCopyright.cmake")], check=True)
 
 
 def page_works(translate=lambda text: text):

@@ -34,19 +34,21 @@ ties:
 - click1 plays at volume 100 in the music game and at 40 or 50 elsewhere, 21 dB apart:
   its sharp attack stands 17 dB over its loudness, so at volume 100 the master limiter
   holds it to 6 dB of gain reduction only as quiet as -34 LUFS in the file. That leaves it
-  at -34.5 LUFS in the memory and block games, 1.5 and 3 dB under their music, which is
-  turned down for it as far as the music may go: the click cannot rise over the music
-  there without the music game's click being crushed by the limiter. click2, which comes by
+  at -34.5 LUFS in the memory and block games; their music is turned down under it (1 and
+  2 dB under the click) instead, as far as the music may go and still be heard under the
+  rewards: click1 itself cannot rise there without the music game's click being crushed
+  by the limiter. click2, which comes by
   turns with click1 in the block and memory games, stays 7 to 8 dB under their rewards.
 - slide plays at volume 30 in the slide game and at 40 in the taquin: 4.5 dB under the
   taquin's win, 10.5 dB under the slide game's.
 - ingame01 plays at volume 30 in both the slide game and the music game: 13 dB under the
   slide game's win and 12 dB under the music game's bon.
 - ingame03 plays at volume 30 in the memory game, the taquin and the tic-tac-toe, whose
-  rewards play at 40, 40 and 50: 16 to 21 dB under them.
+  rewards play at 40, 40 and 50: 19 to 24 dB under them, and 1 dB under the memory
+  game's click1.
 - ingame02 plays at volume 20 in the block game, 37 dB down. It is compressed gently in
-  four bands so that its plucks stay clean, and sits 17 dB under the block game's pairs,
-  so that click1 is heard against it.
+  four bands so that its plucks stay clean, and sits 21 dB under the block game's pairs
+  and 2 dB under click1, so that the click is heard over it.
 - memorygagne, the player's win in the taquin (volume 40) and the tic-tac-toe (50), is the
   loudest of both: 5 dB apart, it gives way on both sides, a decibel under -18 LUFS
   short-term in the taquin and 4 dB over it in the tic-tac-toe; win (the computer won)
@@ -66,7 +68,7 @@ TARGET_LUFS = {
     "bon": -20.5, "bonslide": -12.5, "mauvais": -23.8, "gagnebloc": -13.5,
     "memorygagne": -15.5, "win": -20.0,
     "click1": -34.0, "click2": -20.5, "beepslide": -23.3, "slide": -17.0,
-    "ingame01": -16.4, "ingame02": -16.0, "ingame03": -22.0, "musicintro": -33.7,
+    "ingame01": -16.4, "ingame02": -19.5, "ingame03": -26.0, "musicintro": -33.7,
 }
 
 # Music piece -> (band corners in Hz, dB over each band's RMS level above which its peaks

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Pikabo developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-// Prints the X server's screensaver state: "on" (the screen is blanked), "off" (it will
-// start when the idle time runs out) or "disabled" (a client holds it off). Usage:
+// Prints the X server's screensaver state, "on" (the screen is blanked), "off" (not now) or
+// "disabled" (no timeout set), and the milliseconds since the last input. Usage:
 // e2e_screensaver_state
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -23,7 +23,7 @@ int main() {
     const char* state = info->state == ScreenSaverOn    ? "on"
                         : info->state == ScreenSaverOff ? "off"
                                                         : "disabled";
-    std::printf("%s\n", state);
+    std::printf("%s %lu\n", state, info->idle);
     XFree(info);
     XCloseDisplay(display);
     return 0;
