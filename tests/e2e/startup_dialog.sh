@@ -21,6 +21,17 @@ export PATH="$stub:$PATH"
 
 fail() { echo "FAIL: $*" >&2; cat "$ARTIFACTS/$E2E_NAME.log" >&2 || true; exit 1; }
 
+# Waits until the stand-in launcher was asked to open a line matching the pattern (grep -x,
+# fixed string with -F as $2): the game starts it in the background.
+wait_opened() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    until grep -qx ${2:-} -- "$1" "$stub/opened" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "waited $E2E_WAIT_LIMIT s for xdg-open to be asked for $1: $(cat "$stub/opened" 2>/dev/null)"
+        sleep 0.05
+    done
+}
+
 # Escape does nothing; Quit then ends the program without ever opening the game window.
 e2e_launch
 dialog=$(e2e_wait_window "Welcome to Pikabo")
@@ -38,8 +49,8 @@ grep -q 'could not\|CreateGameWindow' "$ARTIFACTS/$E2E_NAME.log" && fail "a wind
 # Help opens the help page and leaves the dialog open; Ok afterwards starts the game.
 e2e_launch
 e2e_answer_dialog help
-sleep 0.5
-grep -q '/data/help/index.html$' "$stub/opened" || fail "help page not opened"
+wait_opened '.*/data/help/index.html'
+
 kill -0 "$GAME_PID" || fail "Help closed the dialog"
 xdotool key Tab Tab Return # from Help round to Ok
 e2e_wait_game_window >/dev/null
@@ -50,7 +61,7 @@ e2e_click 600 400
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "download gave exit status $E2E_STATUS"
 download=$(e2e_download_address "$(dirname "$(readlink -f "$GAME")")")
-grep -qxF "$download" "$stub/opened" || fail "$download not opened: $(cat "$stub/opened")"
+wait_opened "$download" -F
 
 # Continue: the menu runs, and a close request ends it cleanly.
 e2e_start_game
