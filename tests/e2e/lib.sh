@@ -39,6 +39,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/../support/windows.sh"
 # meanwhile, never meet in the lock that allows one copy of the game per session.
 E2E_RUNTIME=$(mktemp -d)
 export XDG_RUNTIME_DIR=$E2E_RUNTIME
+# Nor does the desktop's wish for less animation: a calm game shows a frame only when its
+# picture changes, and the scripts wait for frames. GNOME's settings stay at their defaults
+# and GTK finds no settings file; calm_mode.sh gives the game one of its own.
+export GSETTINGS_BACKEND=memory
+export XDG_CONFIG_HOME=$E2E_RUNTIME/config
 
 e2e_cleanup() {
     local pid
