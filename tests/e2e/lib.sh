@@ -371,3 +371,41 @@ e2e_wait_exit() {
         sleep 0.05
     done
 }
+
+# Gives window $1 (an id as e2e_wait_window prints it) the keyboard focus and waits until the
+# X server has it there, so that the keys typed next reach that window; $2 names the window
+# in the message when the focus never comes.
+e2e_focus_window() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT)) focus
+    while :; do
+        xdotool windowfocus "$1" 2>/dev/null || true
+        focus=$(xdotool getwindowfocus -f 2>/dev/null || true)
+        [ -n "$focus" ] && [ "$((focus))" = "$(($1))" ] && return 0
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            [ -z "$focus" ] || focus=$(printf 'window 0x%x' "$focus")
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $2 (window $1) to take the keyboard focus; ${focus:-no window} has it" >&2
+            e2e_say_game_state || exit 1
+        fi
+        sleep 0.05
+    done
+}
+
+# Says on standard error what process $1 and its children are doing, for one that did not end
+# in time, before it is killed: each thread's state and the kernel call it sleeps in, and,
+# with gdb on the machine, every thread's stack.
+e2e_describe_process() {
+    local pid task
+    for pid in "$1" $(pgrep -P "$1" 2>/dev/null || true); do
+        [ -d "/proc/$pid" ] || continue
+        echo "  process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        for task in /proc/"$pid"/task/*; do
+            echo "    thread ${task##*/} ($(cat "$task/comm" 2>/dev/null)):" \
+                "state $(sed 's/.*) //' "$task/stat" 2>/dev/null | cut -d' ' -f1)," \
+                "in $(cat "$task/wchan" 2>/dev/null || echo '?')"
+        done
+        if command -v gdb >/dev/null; then
+            timeout 60 gdb -p "$pid" -batch -ex "thread apply all bt" 2>/dev/null |
+                grep -E '^(Thread|#)' | sed 's/^/      /' || true
+        fi
+    done >&2
+}
