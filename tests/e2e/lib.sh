@@ -47,7 +47,9 @@ export XDG_CONFIG_HOME=$E2E_RUNTIME/config
 
 e2e_cleanup() {
     local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A process stopped with SIGSTOP (a stalled server, a frozen game) ends only once it
+    # goes on; the wait below would wait for it for ever.
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$E2E_RUNTIME"
 }
