@@ -52,6 +52,7 @@ export PATH="$stub:$PATH"
 # French help pages, and Quit (three more) ends the program.
 e2e_launch LC_ALL=C.UTF-8 LANGUAGE=fr
 dialog=$(e2e_wait_window "Bienvenue dans Pikabo") || fail "no French start-up dialog"
+e2e_wait_paint 0 "the French dialog painted"
 e2e_focus_window "$dialog" "the French dialog"
 e2e_screenshot dialog-fr
 xdotool key Tab Tab Tab Return

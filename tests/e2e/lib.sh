@@ -437,24 +437,6 @@ e2e_wait_exit() {
     done
 }
 
-# Gives window $1 (an id as e2e_wait_window prints it) the keyboard focus and waits until the
-# X server has it there, so that the keys typed next reach that window; $2 names the window
-# in the message when the focus never comes.
-e2e_focus_window() {
-    local deadline=$((SECONDS + E2E_WAIT_LIMIT)) focus
-    while :; do
-        xdotool windowfocus "$1" 2>/dev/null || true
-        focus=$(xdotool getwindowfocus -f 2>/dev/null || true)
-        [ -n "$focus" ] && [ "$((focus))" = "$(($1))" ] && return 0
-        if [ "$SECONDS" -ge "$deadline" ]; then
-            [ -z "$focus" ] || focus=$(printf 'window 0x%x' "$focus")
-            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $2 (window $1) to take the keyboard focus; ${focus:-no window} has it" >&2
-            e2e_say_game_state || exit 1
-        fi
-        sleep 0.05
-    done
-}
-
 # Says on standard error what process $1 and its children are doing, for one that did not end
 # in time, before it is killed: each thread's state and the kernel call it sleeps in, and,
 # with gdb on the machine, every thread's stack.
