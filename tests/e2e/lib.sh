@@ -371,3 +371,15 @@ e2e_wait_exit() {
         sleep 0.05
     done
 }
+
+# A key held for a quarter of a second in a scene that shows no new frame while it is down (F4
+# in the block and music games sets the board up again on every frame and draws nothing), so
+# only the frames after its release can be waited for. A press shorter than a frame still
+# reaches the next one.
+e2e_hold_key_undrawn() {
+    e2e_note_boxes
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    e2e_settle 3 "the key $1 released"
+}
