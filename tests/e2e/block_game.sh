@@ -22,7 +22,7 @@ e2e_screenshot block_game-menu
 # conveyor waits 120 frames with its blocks at the top.
 mark=$(e2e_frame_mark)
 e2e_press_at 530 215
-e2e_settle 200 "the first row coming onto the screen" "$mark"
+e2e_settle 200 "the block game's start, the first row fully on the screen at 196" "$mark"
 e2e_expect_running "after the click on the block game"
 e2e_screenshot block_game-first_row
 
@@ -40,7 +40,7 @@ e2e_screenshot block_game-new
 
 mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-e2e_settle 3 "the menu's first frames after Escape" "$mark"
+e2e_settle 3 "Escape back to the menu" "$mark"
 e2e_expect_running "after Escape in the block game"
 e2e_screenshot block_game-menu_again
 
@@ -48,12 +48,12 @@ e2e_screenshot block_game-menu_again
 # again.
 mark=$(e2e_frame_mark)
 e2e_press_at 530 215
-e2e_settle 3 "the block game's first frames on the second visit" "$mark"
+e2e_settle 3 "the block game's second start" "$mark"
 e2e_expect_running "after the second click on the block game"
 e2e_screenshot block_game-second_visit
 mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-e2e_settle 3 "the menu's first frames after the second Escape" "$mark"
+e2e_settle 3 "the second Escape back to the menu" "$mark"
 e2e_expect_running "after the second Escape"
 
 # The quit item.

@@ -22,13 +22,13 @@ e2e_screenshot menu
 # picture, so none of the menu's are among them).
 mark=$(e2e_frame_mark)
 e2e_press_at 310 220
-e2e_settle 3 "the memory game's first frames" "$mark"
+e2e_settle 3 "the memory game's start" "$mark"
 e2e_expect_running "after the click on the memory game"
 e2e_screenshot memory
 
 mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-e2e_settle 3 "the menu's first frames after Escape" "$mark"
+e2e_settle 3 "Escape back to the menu" "$mark"
 e2e_expect_running "after Escape in the memory game"
 e2e_screenshot menu_again
 

@@ -108,7 +108,7 @@ e2e_screenshot music_game-new
 
 mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-e2e_settle 3 "the menu's first frames after Escape" "$mark"
+e2e_settle 3 "Escape back to the menu" "$mark"
 e2e_expect_running "after Escape in the music game"
 e2e_screenshot music_game-menu_again
 

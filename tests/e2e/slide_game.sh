@@ -89,7 +89,7 @@ e2e_screenshot slide_game
 # Escape: back to the menu.
 mark=$(e2e_frame_mark)
 hold_key Escape
-e2e_settle 3 "the menu's first frames after Escape" "$mark"
+e2e_settle 3 "Escape back to the menu" "$mark"
 expect_running "after Escape"
 e2e_screenshot slide_menu_again
 [ "$(changed_pixels slide_menu slide_menu_again $whole)" -lt 90000 ] ||
