@@ -34,15 +34,16 @@ copy_game() {
     DATA=$folder/data
 }
 
-# Waits for the message box titled exactly $1 and answers it with Return.
+# Waits for the message box titled exactly $1, answers it with Return once it has the
+# keyboard focus (the box asks for it itself; the script asks too), and waits until it has
+# left the screen.
 answer_box() {
     local id pattern
     pattern="^$(printf '%s' "$1" | sed 's/[][\.*^$()+?{}|/]/\\&/g')\$"
     id=$(e2e_wait_window "$pattern") || fail "no box titled '$1'"
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
-    sleep 0.3
-    xdotool key --window "$id" Return 2>/dev/null || xdotool key Return
-    sleep 0.5
+    e2e_focus_window "$id" "the box '$1'"
+    xdotool key Return
+    e2e_wait_window_gone "$id" "the box '$1' answered with Return"
 }
 
 expect_log() {
@@ -73,12 +74,14 @@ CASE=essential-picture
 copy_game essential
 : >"$DATA/gfx/memory/back.tga"
 e2e_start_game
-sleep 1
 e2e_screenshot bad_data_menu
 e2e_press_at 310 220
 answer_box "file is 0 byte"
+# The memory game's pictures before its background are loaded by now; the next ones are the
+# menu's.
+mark=$(e2e_frame_mark)
 answer_box "$DATA/gfx/memory/back.tga"
-sleep 1
+e2e_settle 3 "the menu coming back after the failed start" "$mark"
 e2e_expect_running "after the failed start of the memory game"
 e2e_screenshot bad_data_menu_again
 n=$(compare -fuzz 20% -metric AE "$ARTIFACTS/bad_data_menu.png" \
@@ -94,8 +97,9 @@ head -c "$size" /dev/urandom >"$DATA/audio/musicintro.ogg"
 e2e_start_game
 answer_box "error"
 expect_log "error: error could not detect ogg file"
+mark=$(e2e_frame_mark)
 e2e_press_at 528 355
-sleep 1
+e2e_settle 3 "the tic-tac-toe started after the music box" "$mark"
 e2e_expect_running "in the tic-tac-toe after the music box"
 close_and_expect_clean_exit
 
@@ -104,9 +108,11 @@ CASE=sound
 copy_game sound
 rm "$DATA/audio/click1.ogg"
 e2e_start_game
+mark=$(e2e_frame_mark)
 e2e_press_at 528 355
+e2e_settle 3 "the tic-tac-toe started" "$mark"
+# The cell's press plays the missing click; the frames after its release have gone on past it.
 e2e_press_at 310 140
-sleep 1
 e2e_expect_running "in the tic-tac-toe without its click"
 if grep -q "click1" "$ARTIFACTS/$E2E_NAME.log"; then fail "a missing sound was reported"; fi
 close_and_expect_clean_exit

@@ -35,12 +35,40 @@ quit_expecting_zero() {
     [ "$E2E_STATUS" = 0 ] || fail "$1 (exit status $E2E_STATUS)"
 }
 
+# Waits until the game has shown no frame for $1 seconds, up to the limit ($2 says where, in
+# the message when it keeps drawing). The quiet period is the check itself: a game standing
+# still shows nothing, however long one looks; one that draws on does so every few
+# milliseconds, and on a busy machine still many times a second.
+wait_standing_still() {
+    local quiet=$1 count last since deadline=$((SECONDS + E2E_WAIT_LIMIT)) first
+    first=$(e2e_frame_count)
+    last=$first
+    since=$EPOCHREALTIME
+    while :; do
+        count=$(e2e_frame_count)
+        if [ "$count" != "$last" ]; then
+            last=$count
+            since=$EPOCHREALTIME
+        elif awk -v a="$since" -v b="$EPOCHREALTIME" -v q="$quiet" 'BEGIN { exit !(b - a >= q) }'; then
+            return 0
+        fi
+        e2e_expect_running "$2"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "the game kept drawing $2: $((count - first)) frames in $E2E_WAIT_LIMIT s, never $quiet s without one"
+        sleep 0.05
+    done
+}
+
 # A 1024x768 desktop that also offers 640x480: the frame is scaled by 1.6 to fill it.
 PART="display mode"
 E2E_SCREEN=1024x768x24 e2e_start_display
 "$E2E_TOOLS/e2e_hold_display_mode" 640 480 >"$ARTIFACTS/$E2E_NAME-mode.txt" &
 E2E_PIDS+=($!)
-for i in $(seq 100); do grep -q ready "$ARTIFACTS/$E2E_NAME-mode.txt" && break; sleep 0.05; done
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until grep -q ready "$ARTIFACTS/$E2E_NAME-mode.txt"; do
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for e2e_hold_display_mode to add 640x480"
+    sleep 0.05
+done
 xrandr | grep -q '^ *640x480' || fail "the display does not offer 640x480"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_game
@@ -56,24 +84,27 @@ xprop -id "$id" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN ||
 # A tap on the block game (game pixel 530, 215), quicker than a frame.
 PART="tap and quick key"
 e2e_screenshot desktop_menu
+mark=$(e2e_frame_mark)
 xdotool mousemove --sync 848 344 click 1
-sleep 1
+e2e_settle 3 "the tap on the block game" "$mark"
 e2e_screenshot desktop_blocks
 [ "$(percent_different desktop_menu desktop_blocks 1024 768)" -gt 50 ] ||
     fail "the tap did not start the block game"
 [ "$(current_mode)" = 1024x768 ] || fail "the mode changed to $(current_mode) in a game"
 # A quick Escape goes back to the menu; there a tap on the quit item ends the game.
+mark=$(e2e_frame_mark)
 xdotool key Escape
-sleep 1
+e2e_settle 3 "the menu after a quick Escape" "$mark"
 xdotool mousemove --sync 944 720 click 1
 quit_expecting_zero "a quick Escape and a tap on the quit item did not end the game"
 
 PART="killed"
 e2e_start_game
-e2e_wait_game_window >/dev/null
+id=$(e2e_wait_game_window)
 kill -9 "$GAME_PID"
 e2e_wait_exit 10
-sleep 0.5
+# The X server has then dropped all that the game's connection held.
+e2e_wait_window_gone "$id" "the window of the killed game"
 [ "$(current_mode)" = 1024x768 ] || fail "the mode is $(current_mode) after kill -9"
 
 # Behind another window the game stands still; a close request still ends it.
@@ -83,22 +114,19 @@ id=$(e2e_wait_game_window)
 xmessage -geometry 200x60+0+0 "in front" &
 E2E_PIDS+=($!)
 other=$(e2e_wait_window '^xmessage$')
-xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
-sleep 0.5
-e2e_screenshot desktop_behind_a
-sleep 0.5
-e2e_screenshot desktop_behind_b
-[ "$(percent_different desktop_behind_a desktop_behind_b 1024 768)" = 0 ] ||
-    fail "the game kept drawing behind another window"
-xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-sleep 0.5
+e2e_focus_window "$other" "the xmessage window"
+# The frame under way when the focus went may still be shown; then none for a second.
+wait_standing_still 1 "behind another window"
+e2e_focus_window "$id" "the game's window"
+e2e_wait_frames 3 "the game in front again"
 e2e_screenshot desktop_front_a
-sleep 0.3
+e2e_wait_frames 3 "the game going on in front"
 e2e_screenshot desktop_front_b
 [ "$(percent_different desktop_front_a desktop_front_b 1024 768)" -gt 0 ] ||
     fail "the game did not go on in front again"
-xdotool windowfocus --sync "$other" 2>/dev/null || xdotool windowfocus "$other"
-sleep 0.5
+e2e_focus_window "$other" "the xmessage window"
+# The close request must reach a game that waits in the background, not one still drawing.
+wait_standing_still 0.5 "behind another window the second time"
 "$E2E_TOOLS/e2e_close_window" "$id"
 quit_expecting_zero "a close request behind another window did not end the game"
 
@@ -113,10 +141,12 @@ id=$(e2e_wait_game_window) || fail "no game window"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window is not 640x480: $geometry"
 xprop -id "$id" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window asks for full screen"
-sleep 1
+# The page is drawn twice once its picture is loaded, then again twice for each new size.
+e2e_settle 2 "the driver page drawn" 0
+shown=$(e2e_frame_count)
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
 xdotool windowsize --sync "$id" 960 600 2>/dev/null || xdotool windowsize "$id" 960 600
-sleep 1
+e2e_wait_frames 2 "the driver page drawn again at 960x600" "$shown"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 960x600' <<<"$geometry" || fail "window not resized: $geometry"
 read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")
@@ -127,8 +157,9 @@ expect_scaled_frame() {
     expect_drawn "$1" "800x600+$((wx + 80))+$wy"
 }
 expect_scaled_frame desktop_window_page
+mark=$(e2e_frame_mark)
 e2e_click $((wx + 80 + 125)) $((wy + 125)) 0.3 # the driver page: continue
-sleep 1
+e2e_settle 3 "the menu's first frames in the resized window" "$mark"
 expect_scaled_frame desktop_window
 e2e_press_at $((wx + 80 + 590 * 5 / 4)) $((wy + 450 * 5 / 4))
 quit_expecting_zero "the scaled quit item did not end the windowed game"

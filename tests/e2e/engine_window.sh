@@ -44,10 +44,16 @@ opaque_pointer_pixels() {
 # pixel ($2, $3); the frame may be scaled by $4 and placed at ($5, $6) on the screen.
 expect_pointer_at() {
     local shot=$1 mx=$2 my=$3 scale=${4:-1} frameX=${5:-0} frameY=${6:-0}
-    local pixels screen
+    local pixels screen ox oy size
     pixels=$(opaque_pointer_pixels)
     [ -n "$pixels" ] || fail "no opaque pixel in the pointer picture"
-    screen=$(convert "$shot" -depth 8 txt:- | awk -F'[(), :]+' 'NR > 1 { print $1, $2, $3, $4, $5 }')
+    # Only the screen around the pointer is read: the picture is 56x80, its hot spot 15
+    # pixels in, and a whole screen as text takes seconds.
+    read -r ox oy size < <(awk -v x="$mx" -v y="$my" -v s="$scale" -v fx="$frameX" -v fy="$frameY" '
+        function atLeast0(v) { return v < 0 ? 0 : int(v) }
+        BEGIN { print atLeast0(fx + (x - 20) * s), atLeast0(fy + (y - 20) * s), int(100 * s) }')
+    screen=$(convert "$shot" -crop "${size}x${size}+$ox+$oy" +repage -depth 8 txt:- |
+        awk -F'[(), :]+' -v ox="$ox" -v oy="$oy" 'NR > 1 { print $1 + ox, $2 + oy, $3, $4, $5 }')
     # A 16-bit screen keeps 5 or 6 bits of each channel.
     awk -v left=$((mx - 15)) -v top=$((my - 15)) -v scale="$scale" -v fx="$frameX" -v fy="$frameY" '
         NR == FNR { s[$1, $2] = $3 " " $4 " " $5; next }
@@ -71,16 +77,17 @@ id=$(e2e_wait_game_window) || fail "no game window"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Position: 0,0' <<<"$geometry" || fail "window not at the screen's corner: $geometry"
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window does not cover the screen: $geometry"
-xdotool mousemove --sync 200 150
-sleep 0.5
+# The frame that follows the one under way when the pointer arrived draws it there.
+e2e_move_pointer 200 150
+e2e_wait_frames 3 "the pointer moved to 200,150"
 e2e_screenshot engine_pointer_a
-sleep 0.5
+e2e_wait_frames 3 "frames after the first screenshot"
 e2e_screenshot engine_pointer_b
 changed=$(compare -metric AE "$ARTIFACTS/engine_pointer_a.png" "$ARTIFACTS/engine_pointer_b.png" null: 2>&1 || true)
 [ "${changed%% *}" != 0 ] || fail "the screen did not change: no frames are drawn"
 expect_pointer_at "$ARTIFACTS/engine_pointer_b.png" 200 150
-xdotool mousemove --sync 452 371
-sleep 0.5
+e2e_move_pointer 452 371
+e2e_wait_frames 3 "the pointer moved to 452,371"
 e2e_screenshot engine_pointer_moved
 expect_pointer_at "$ARTIFACTS/engine_pointer_moved.png" 452 371
 kill -0 "$GAME_PID" || fail "the game ended by itself"
@@ -106,8 +113,8 @@ e2e_start_game SDL_AUDIODRIVER=dummy
 id=$(e2e_wait_game_window) || fail "no game window on the wide desktop"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 1024x600' <<<"$geometry" || fail "window does not cover the desktop: $geometry"
-xdotool mousemove --sync 512 300
-sleep 0.5
+e2e_move_pointer 512 300
+e2e_wait_frames 3 "the pointer moved to 512,300"
 e2e_screenshot engine_letterbox
 expect_pointer_at "$ARTIFACTS/engine_letterbox.png" 320 240 1.25 112 0
 expect_black "$ARTIFACTS/engine_letterbox.png" 112x600+0+0

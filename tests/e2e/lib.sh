@@ -47,7 +47,9 @@ export XDG_CONFIG_HOME=$E2E_RUNTIME/config
 
 e2e_cleanup() {
     local pid
-    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+    # A process stopped with SIGSTOP (a stalled server, a frozen game) ends only once it
+    # goes on; the wait below would wait for it for ever.
+    for pid in "${E2E_PIDS[@]}"; do kill "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null || true; done
     wait 2>/dev/null || true
     rm -rf "$E2E_RUNTIME"
 }
@@ -143,10 +145,6 @@ e2e_note_boxes() {
 # says what for, in the message when none of that comes.
 e2e_settle() {
     local deadline=$((SECONDS + E2E_WAIT_LIMIT)) mark=${3:-} target before=${E2E_BOXES_BEFORE:-} now
-    if [ -z "${E2E_FRAMES:-}" ]; then
-        sleep 0.5 # no frame log: only time can tell
-        return 0
-    fi
     if [ -n "$mark" ]; then target=$1; else target=$(($(e2e_frame_count) + $1)); fi
     while [ "$(e2e_frame_count "$mark")" -lt "$target" ]; do
         kill -0 "$GAME_PID" 2>/dev/null || return 0
@@ -160,16 +158,13 @@ e2e_settle() {
     done
 }
 
-# Waits until the game has shown $1 more frames ($2 says what for, in the message when it
-# does not). A frame shown after an input event has read it; one shown after a scene's change
-# shows the new scene.
+# Waits until the game has shown $1 more frames than now, or than $3 (a count from
+# e2e_frame_count taken before an action whose frames may come at once); $2 says what for, in
+# the message when they do not come. A frame shown after an input event has read it; one
+# shown after a scene's change shows the new scene.
 e2e_wait_frames() {
     local target deadline=$((SECONDS + E2E_WAIT_LIMIT))
-    if [ -z "${E2E_FRAMES:-}" ]; then
-        sleep "$(awk -v n="$1" 'BEGIN { print n * 0.05 }')" # no frame log: only time can tell
-        return 0
-    fi
-    target=$(($(e2e_frame_count) + $1))
+    target=$((${3:-$(e2e_frame_count)} + $1))
     while [ "$(e2e_frame_count)" -lt "$target" ]; do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             echo "$E2E_NAME: the game ended while waiting for $1 frames${2:+ ($2)}" >&2
@@ -299,14 +294,19 @@ e2e_launch() {
     done
     # Each start logs its frames afresh (see e2e_wait_frames).
     E2E_LAUNCHES=$((${E2E_LAUNCHES:-0} + 1))
-    E2E_FRAMES=
-    if [ -e "$E2E_TOOLS/libbench_swap_stamp.so" ]; then
-        E2E_FRAMES=$ARTIFACTS/$E2E_NAME-frames-$E2E_LAUNCHES.log
-        rm -f "$E2E_FRAMES"
-        # A sanitizer build would refuse a preload ahead of its own runtime.
-        settings=("LD_PRELOAD=$E2E_TOOLS/libbench_swap_stamp.so" "BENCH_SWAP_LOG=$E2E_FRAMES"
-            "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "${settings[@]}")
+    # Without the frame log nothing could tell when the game has drawn what a script waits
+    # for: the swap stamp is built with the tests, and an installed game's run names the
+    # folder holding it in E2E_TOOLS.
+    if [ ! -e "$E2E_TOOLS/libbench_swap_stamp.so" ]; then
+        echo "$E2E_NAME: no $E2E_TOOLS/libbench_swap_stamp.so to count the game's frames:" \
+            "build the bench_swap_stamp target, or name its folder in E2E_TOOLS" >&2
+        exit 1
     fi
+    E2E_FRAMES=$ARTIFACTS/$E2E_NAME-frames-$E2E_LAUNCHES.log
+    rm -f "$E2E_FRAMES"
+    # A sanitizer build would refuse a preload ahead of its own runtime.
+    settings=("LD_PRELOAD=$E2E_TOOLS/libbench_swap_stamp.so" "BENCH_SWAP_LOG=$E2E_FRAMES"
+        "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "${settings[@]}")
     env "${settings[@]}" "$GAME" "${arguments[@]}" >"$ARTIFACTS/$E2E_NAME.log" 2>&1 &
     GAME_PID=$!
     E2E_PIDS+=("$GAME_PID")
@@ -323,18 +323,83 @@ e2e_click() {
     e2e_settle 3 "the button released at $1,$2"
 }
 
+# The number of times the game's GTK windows (the start-up dialog, the boxes) have been
+# painted: their lines in the frame log.
+e2e_paint_count() {
+    if [ -n "${E2E_FRAMES:-}" ] && [ -f "$E2E_FRAMES" ]; then
+        awk '$3 == "gdk" { n++ } END { print n + 0 }' "$E2E_FRAMES"
+    else
+        echo 0
+    fi
+}
+
+# Waits until the game has painted one of its GTK windows more than $1 times ($2 says what
+# for, in the message when it does not).
+e2e_wait_paint() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    until [ "$(e2e_paint_count)" -gt "$1" ]; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $2; $(e2e_paint_count) paints of the" \
+                "game's GTK windows in all" >&2
+            e2e_say_game_state || exit 1
+        fi
+        sleep 0.02
+    done
+}
+
+# Gives the keyboard focus to window $1 and waits until the X server has it there ($2 names
+# the window in the message when it never comes). Without a window manager no one else gives
+# it; with one, the request is made again until it holds.
+e2e_focus_window() {
+    local want=$(($1)) focus deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    while :; do
+        # With the focus on no window (PointerRoot) getwindowfocus fails.
+        focus=$(xdotool getwindowfocus 2>/dev/null) || focus=
+        [ "$focus" = "$want" ] && return 0
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for the keyboard focus on $2 ($1);" \
+                "it is on ${focus:-no window}" >&2
+            exit 1
+        fi
+        xdotool windowfocus "$1" 2>/dev/null || true
+        sleep 0.02
+    done
+}
+
+# Waits until window $1 has left the screen ($2 names it in the message when it stays).
+e2e_wait_window_gone() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    while windows_list | awk -v id="$1" '$1 == id { found = 1 } END { exit !found }'; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $2 ($1) to leave the screen" >&2
+            e2e_say_game_state || exit 1
+        fi
+        sleep 0.02
+    done
+}
+
+# Waits until the start-up dialog is on the screen, painted and holding the keyboard focus,
+# and sets E2E_DIALOG to its id. The dialog takes each key in the order the X server sends
+# them, whatever it is doing, so keys typed from then on reach it as typed.
+e2e_wait_dialog() {
+    E2E_DIALOG=$(e2e_wait_window "Welcome to Pikabo") || exit 1
+    e2e_wait_paint 0 "the start-up dialog painted"
+    e2e_focus_window "$E2E_DIALOG" "the start-up dialog"
+}
+
 # Answers the start-up dialog: "ok", "nomusic" (tick "No Music", then Ok), "quit" or "help".
+# Its tab stops: "No Music" (focused at the start), Ok, Quit, Help.
 e2e_answer_dialog() {
-    local id
-    id=$(e2e_wait_window "Welcome to Pikabo")
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    sleep 0.3
+    local keys
     case "$1" in
-    ok) xdotool key Return ;;
-    nomusic) xdotool key space && sleep 0.2 && xdotool key Return ;;
-    quit) xdotool key Tab Tab && sleep 0.2 && xdotool key Return ;;
-    help) xdotool key Tab Tab Tab && sleep 0.2 && xdotool key Return ;;
+    ok) keys=(Return) ;;
+    nomusic) keys=(space Return) ;;
+    quit) keys=(Tab Tab Return) ;;
+    help) keys=(Tab Tab Tab Return) ;;
+    *) echo "$E2E_NAME: no answer '$1' to the start-up dialog" >&2; exit 1 ;;
     esac
+    e2e_wait_dialog
+    xdotool key "${keys[@]}"
 }
 
 # Xvfb's OpenGL is a software renderer, so the missing-driver page comes before the menu;

@@ -33,20 +33,20 @@ wait_opened() {
 }
 
 # Escape does nothing; Quit then ends the program without ever opening the game window.
+# The dialog takes the keys in order, so Help answered after Escape shows it still open.
 e2e_launch
-dialog=$(e2e_wait_window "Welcome to Pikabo")
-xdotool windowfocus "$dialog"
-sleep 0.3
-xdotool key Escape
-sleep 0.5
+e2e_wait_dialog
+xdotool key Escape Tab Tab Tab Return
+wait_opened '.*/data/help/index.html'
 kill -0 "$GAME_PID" || fail "Escape closed the dialog"
 e2e_screenshot dialog
-xdotool key Tab Tab Return
+xdotool key Tab Tab Tab Return # from Help round to Quit
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "Quit gave exit status $E2E_STATUS"
 grep -q 'could not\|CreateGameWindow' "$ARTIFACTS/$E2E_NAME.log" && fail "a window was made"
 
 # Help opens the help page and leaves the dialog open; Ok afterwards starts the game.
+rm -f "$stub/opened"
 e2e_launch
 e2e_answer_dialog help
 wait_opened '.*/data/help/index.html'
@@ -54,7 +54,7 @@ wait_opened '.*/data/help/index.html'
 kill -0 "$GAME_PID" || fail "Help closed the dialog"
 xdotool key Tab Tab Return # from Help round to Ok
 e2e_wait_game_window >/dev/null
-sleep 1
+e2e_settle 2 "the driver page drawn" 0
 e2e_screenshot driver_page
 # Download: the address opens and the program ends.
 e2e_click 600 400
@@ -71,30 +71,89 @@ e2e_close_game
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "close gave exit status $E2E_STATUS"
 # "No Music": the menu is silent, while the taquin and the tic-tac-toe play their own music.
-# Each change of scene opens the sound device anew, which starts the capture file over.
+# SDL's disk driver writes what the game plays to a file as it plays it (44100 Hz, two
+# channels of 16 bits: 176400 bytes a second); the device is opened once, with the menu, so
+# each scene's sound follows the one before in that file.
 capture="$ARTIFACTS/$E2E_NAME-sound.raw"
-loudest() { # the largest sample in the capture, 0 when there is none
-    python3 - "$capture" <<'PY'
-import struct, sys
+second=176400
+captured() { # the bytes in the capture so far
+    stat -c %s "$capture" 2>/dev/null || echo 0
+}
+# Prints the largest sample in the capture from byte $1 (to byte $2, or to the end; 0 when
+# there is none), then the number of bytes read.
+loudest() {
+    python3 - "$capture" "$1" "${2:-}" <<'PY'
+import array, sys
 try:
     data = open(sys.argv[1], "rb").read()
 except OSError:
     data = b""
-data = data[: len(data) // 2 * 2]
-print(max((abs(v) for v in struct.unpack("<%dh" % (len(data) // 2), data)), default=0))
+end = int(sys.argv[3]) if sys.argv[3] else len(data)
+data = data[int(sys.argv[2]) // 2 * 2 : end // 2 * 2]
+samples = array.array("h", data)
+print(max(map(abs, samples), default=0), len(data))
 PY
 }
+# Waits until the capture holds $2 bytes after byte $1 ($3 says what for).
+wait_captured() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    until [ "$(captured)" -ge $(($1 + $2)) ]; do
+        e2e_expect_running "$3"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "waited $E2E_WAIT_LIMIT s for $3: $(($(captured) - $1)) of $2 bytes of sound written"
+        sleep 0.05
+    done
+}
+# Waits until a sample louder than 100 comes in the capture after byte $1 ($2 says whose).
+wait_loud() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT)) peak bytes
+    while :; do
+        read -r peak bytes < <(loudest "$1")
+        [ "$peak" -gt 100 ] && return 0
+        e2e_expect_running "waiting for $2"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "waited $E2E_WAIT_LIMIT s for $2: $bytes bytes of sound, none louder than $peak"
+        sleep 0.1
+    done
+}
+# Waits until the last half second in the capture after byte $1 is silent ($2 says what for):
+# the sound of the scene before has ended.
+wait_silent() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT)) size peak bytes
+    while :; do
+        size=$(captured)
+        if [ "$size" -ge $(($1 + second / 2)) ]; then
+            read -r peak bytes < <(loudest $((size - second / 2)) "$size")
+            [ "$peak" -eq 0 ] && return 0
+        fi
+        e2e_expect_running "waiting for $2"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "waited $E2E_WAIT_LIMIT s for $2: the last half second's loudest sample is ${peak:-unknown}"
+        sleep 0.1
+    done
+}
+# Presses at $1,$2 (or holds the key $1 with "key") and waits for the first frames of the
+# scene it starts, $3 naming it.
+start_scene() {
+    local mark
+    mark=$(e2e_frame_mark)
+    if [ "$1" = key ]; then e2e_hold_key "$2"; else e2e_press_at "$1" "$2"; fi
+    e2e_settle 3 "$3" "$mark"
+}
 E2E_DIALOG_ANSWER=nomusic e2e_start_game SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$capture"
-sleep 3
-[ "$(loudest)" -eq 0 ] || fail "the menu played music after No Music"
+# With music the menu is heard a fifth of a second into the capture; two seconds of silence
+# say it plays none.
+wait_captured 0 $((2 * second)) "the menu's first two seconds of sound"
+read -r peak _ < <(loudest 0 $((2 * second)))
+[ "$peak" -eq 0 ] || fail "the menu played music after No Music (a sample of $peak)"
 for item in "370 370" "528 355"; do # the taquin, then the tic-tac-toe
-    e2e_click $item
-    sleep 3
-    [ "$(loudest)" -gt 100 ] || fail "no music in the game at $item"
-    xdotool keydown Escape
-    sleep 0.3
-    xdotool keyup Escape
-    sleep 1
+    start=$(captured)
+    start_scene $item "the game at $item"
+    wait_loud "$start" "the music of the game at $item"
+    # Back in the menu, which stays silent: what comes next is the next game's alone.
+    start=$(captured)
+    start_scene key Escape "the menu after the game at $item"
+    wait_silent "$start" "the menu silent again after the game at $item"
 done
 e2e_close_game
 e2e_wait_exit 10
