@@ -441,6 +441,8 @@ std::atomic<int> g_forks{0};
 // settings reader) can wait for ever on a lock one of them held, and the program waits for
 // the child. Run in a process of its own, where neither GTK nor SDL's video has started.
 TEST(MessageBoxes, WithoutADisplayOnlyStandardErrorHearsOfIt) {
+    // The process of its own starts afresh, not forked from this one with its state.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -454,6 +456,7 @@ TEST(MessageBoxes, WithoutADisplayOnlyStandardErrorHearsOfIt) {
         },
         ::testing::ExitedWithCode(0),
         "CreateGameWindow problem: Impossible to start game\n.*forks: 0");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 TEST(Documents, RecordedInsteadOfLaunched) {
