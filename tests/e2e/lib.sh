@@ -65,9 +65,9 @@ e2e_start_display() {
         >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     local n
-    read -r -t 20 n <"$fifo" || true
+    read -r -t "$E2E_WAIT_LIMIT" n <"$fifo" || true
     rm -f "$fifo"
-    [ -n "$n" ] || { echo "no Xvfb display could be started" >&2; return 1; }
+    [ -n "$n" ] || { echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for Xvfb to name its display" >&2; return 1; }
     export DISPLAY=":$n"
 }
 
