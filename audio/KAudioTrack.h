@@ -122,4 +122,7 @@ class KAudioTrack {
     std::atomic<bool> stopRequest{false};
     std::atomic<bool> ready{false};
     std::atomic<bool> endReached{false};
+    // Halves of the ring the feeding thread has written so far, whose ends the tests wait
+    // for instead of guessing how long a refill takes.
+    std::atomic<uint32_t> refills{0};
 };

@@ -227,6 +227,7 @@ void KAudioTrack::RefillHalf(uint32_t half) {
     if (endReached) {
         RewindStream();
     }
+    ++refills;
 }
 
 void KAudioTrack::RewindStream() {

@@ -70,6 +70,7 @@ class KAudioTrackProbe {
     static bool EndReached(KAudioTrack& t) { return t.endReached; }
     static bool Ready(KAudioTrack& t) { return t.ready; }
     static int32_t Volume(KAudioTrack& t) { return t.volume; }
+    static uint32_t Refills(KAudioTrack& t) { return t.refills; }
 
     static int32_t FindWaveChunks(const std::vector<uint8_t>& bytes, KWaveChunks& found) {
         return KAudioTrack::FindWaveChunks(bytes.data(), static_cast<int32_t>(bytes.size()), found);

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // Streamed music: the feeding thread, the ring's refills, loop and end handling, and the
-// thread hand-shakes. The test runs the mixer itself at about the device's pace, so the
-// ring plays exactly as it would on a sound card.
+// thread hand-shakes. The test runs the mixer itself, as the device's callback would, and
+// plays each half of the ring only once the feeding thread has refilled it: the ring plays as
+// it would on a sound card whose thread is always in time, however busy the machine.
 #include "tests/audio/AudioTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,6 +19,9 @@ namespace {
 
 constexpr uint32_t kStep = 1024;       // frames mixed at a time, as the device callback does
 constexpr uint32_t kRingFrames = 8192; // 32768 bytes of 44100 Hz stereo
+constexpr uint32_t kHalfFrames = kRingFrames / 2;
+// Far beyond any refill's time; only a feeding thread that never refills reaches it.
+constexpr std::chrono::seconds kRefillLimit{60};
 
 class StreamTest : public ::testing::Test {
   protected:
@@ -31,19 +35,53 @@ class StreamTest : public ::testing::Test {
     }
     void TearDown() override { CloseSoundOutput(); }
 
-    // Plays steps of the mixer, pausing between them as a device would (longer pauses only
-    // give the feeding thread more time).
-    std::vector<int16_t> PlayFor(uint32_t steps, int pauseMs = 30) {
+    // Plays the stream from its beginning; PlayFor counts the ring's halves from here.
+    void Start(KAudioTrack& track, bool loop) {
+        track.PlayStream(loop);
+        played = 0;
+        refillsStalled = false;
+        refillsAtStart = KAudioTrackProbe::Refills(track);
+    }
+
+    // Plays steps of the mixer, each as the device's callback would.
+    std::vector<int16_t> PlayFor(KAudioTrack& track, uint32_t steps) {
         std::vector<int16_t> heard;
         for (uint32_t i = 0; i < steps; ++i) {
+            WaitForRefills(track);
             std::vector<int16_t> out = MixFrames(*mixer, kStep);
             heard.insert(heard.end(), out.begin(), out.end());
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            played += kStep;
         }
         return heard;
     }
 
+    // Each time the cursor passes the end of a half, the feeding thread is asked to refill
+    // that half, and the next step waits until it has, as a device whose thread keeps up
+    // would play (a thread that fell two halves behind would fill them in the wrong order). A
+    // stream that has ended, and stopped its ring, asks for nothing more. After one wait in vain
+    // the rest of the stream is played without waiting.
+    void WaitForRefills(KAudioTrack& track) {
+        if (refillsStalled) {
+            return;
+        }
+        const uint64_t asked = played / kHalfFrames;
+        const auto limit = std::chrono::steady_clock::now() + kRefillLimit;
+        while (KAudioTrackProbe::Refills(track) - refillsAtStart < asked && track.IsPlaying()) {
+            if (std::chrono::steady_clock::now() > limit) {
+                ADD_FAILURE() << "waited " << kRefillLimit.count() << " s for refill " << asked
+                              << " of the ring's halves; "
+                              << KAudioTrackProbe::Refills(track) - refillsAtStart << " done";
+                refillsStalled = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
     std::shared_ptr<KSoundMixer> mixer;
+    uint64_t played = 0; // frames mixed since Start
+    uint32_t refillsAtStart = 0;
+    bool refillsStalled = false;
 };
 
 float FullGain() {
@@ -73,12 +111,12 @@ TEST_F(StreamTest, PlaysTheMusicFromItsBeginningAfterOnePassOfTheRing) {
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(path.c_str()));
     EXPECT_FALSE(track.IsPlaying()) << "no thread before PlayStream";
-    track.PlayStream(true);
+    Start(track, true);
     track.SetVolume(100);
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->GetVolume(), -200);
     EXPECT_TRUE(track.IsPlaying());
     EXPECT_TRUE(KAudioTrackProbe::ThreadRunning(track));
-    std::vector<int16_t> heard = PlayFor(40, 60);
+    std::vector<int16_t> heard = PlayFor(track, 40);
     // The ring's first pass is the silence LoadStream left in it.
     for (size_t i = 0; i < kRingFrames * 2; ++i) {
         ASSERT_EQ(heard[i], 0) << i;
@@ -95,8 +133,8 @@ TEST_F(StreamTest, StreamShorterThanAHalfLoopsWithSilenceAfterIt) {
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(path.c_str()));
     track.SetVolume(100);
-    track.PlayStream(true);
-    std::vector<int16_t> heard = PlayFor(40);
+    Start(track, true);
+    std::vector<int16_t> heard = PlayFor(track, 40);
     // From the second pass on every half holds the whole piece, then silence.
     std::vector<int16_t> half(pcm);
     half.resize(4096 * 2, 0);
@@ -112,16 +150,16 @@ TEST_F(StreamTest, StreamWithoutLoopEndsAndFallsSilent) {
     ASSERT_FALSE(path.empty());
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(path.c_str()));
-    track.PlayStream(false);
-    // The end is reached once the feeding thread has run, which a loaded machine may delay.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    Start(track, false);
+    // The end is reached once the feeding thread has refilled the ring past it.
+    const auto limit = std::chrono::steady_clock::now() + kRefillLimit;
     while (track.IsPlaying() && std::chrono::steady_clock::now() < limit) {
-        PlayFor(1);
+        PlayFor(track, 1);
     }
     EXPECT_FALSE(track.IsPlaying()) << "waited 60 s of mixing for the music to end";
     EXPECT_TRUE(KAudioTrackProbe::EndReached(track));
     EXPECT_TRUE(KAudioTrackProbe::ThreadRunning(track)) << "the thread idles until stopped";
-    for (int16_t s : PlayFor(10, 5)) {
+    for (int16_t s : PlayFor(track, 10)) {
         ASSERT_EQ(s, 0);
     }
     // PlayStream starts the ended music again from its beginning.
@@ -138,12 +176,16 @@ TEST_F(StreamTest, MusicVolumeChangeReachesAPlayingStream) {
     track.SetVolume(100);
     EXPECT_EQ(KAudioTrackProbe::Buffer(track)->GetVolume(), -200);
     g_musicVolume = 50;
+    // The feeding thread looks at the volume between its waits for the ring.
     int32_t seen = 0;
-    for (int i = 0; i < 100 && (seen = KAudioTrackProbe::Buffer(track)->GetVolume()) == -200; ++i) {
+    const auto limit = std::chrono::steady_clock::now() + kRefillLimit;
+    while ((seen = KAudioTrackProbe::Buffer(track)->GetVolume()) == -200 &&
+           std::chrono::steady_clock::now() < limit) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     g_musicVolume = 100;
-    EXPECT_EQ(seen, -g_volumeAttenuation[50]);
+    EXPECT_EQ(seen, -g_volumeAttenuation[50])
+        << "waited 60 s for the new volume to reach the stream";
 }
 
 TEST_F(StreamTest, PlayStreamTwiceRunsOneFreshThread) {
@@ -151,8 +193,8 @@ TEST_F(StreamTest, PlayStreamTwiceRunsOneFreshThread) {
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(path.c_str()));
     int before = CountThreads();
-    track.PlayStream(true);
-    PlayFor(12);
+    Start(track, true);
+    PlayFor(track, 12);
     track.PlayStream(true);
     EXPECT_EQ(CountThreadsSettled(before + 1), before + 1) << "the old thread ended";
     EXPECT_TRUE(track.IsPlaying());
@@ -165,8 +207,8 @@ TEST_F(StreamTest, LoadStreamOnAPlayingTrackStopsTheOldThread) {
     KAudioTrack track;
     ASSERT_TRUE(track.LoadStream(first.c_str()));
     int before = CountThreads();
-    track.PlayStream(true);
-    PlayFor(20);
+    Start(track, true);
+    PlayFor(track, 20);
     ASSERT_EQ(CountThreads(), before + 1);
     ASSERT_TRUE(track.LoadStream(second.c_str()));
     EXPECT_EQ(CountThreadsSettled(before), before);

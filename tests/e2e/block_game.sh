@@ -11,17 +11,18 @@ source "$(dirname "$0")/lib.sh"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_display
 
-# The start-up dialog is answered with Ok and the missing-driver page passed.
+# The start-up dialog is answered with Ok and the missing-driver page passed: the menu has
+# drawn its first frames, which show it whole.
 e2e_start_game
-sleep 1
 e2e_expect_running "before the menu"
 e2e_screenshot block_game-menu
 
-# The block game's item of the menu.
+# The block game's item of the menu. The first row moves half a pixel a frame from y -98, so
+# it has come fully onto the screen 196 frames after the game's first picture; then the
+# conveyor waits 120 frames with its blocks at the top.
+mark=$(e2e_frame_mark)
 e2e_press_at 530 215
-# The first row needs 196 frames (at least 2.7 seconds) to come fully onto the screen, then
-# the conveyor waits 120 frames with its blocks at the top.
-sleep 3.5
+e2e_settle 200 "the block game's start, the first row fully on the screen at 196" "$mark"
 e2e_expect_running "after the click on the block game"
 e2e_screenshot block_game-first_row
 
@@ -32,23 +33,27 @@ for x in 55 144 233 322 411 500 589; do
 done
 e2e_screenshot block_game-clicks
 
-e2e_hold_key F4
-sleep 1
+# Held, F4 starts over on every frame and draws nothing; the new board shows once it is up.
+e2e_hold_key_undrawn F4
 e2e_expect_running "after F4 in the block game"
 e2e_screenshot block_game-new
 
+mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-sleep 1
+e2e_settle 3 "Escape back to the menu" "$mark"
 e2e_expect_running "after Escape in the block game"
 e2e_screenshot block_game-menu_again
 
-# A second visit, then back again.
+# A second visit (its background and side columns are drawn from the first frame), then back
+# again.
+mark=$(e2e_frame_mark)
 e2e_press_at 530 215
-sleep 1
+e2e_settle 3 "the block game's second start" "$mark"
 e2e_expect_running "after the second click on the block game"
 e2e_screenshot block_game-second_visit
+mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-sleep 1
+e2e_settle 3 "the second Escape back to the menu" "$mark"
 e2e_expect_running "after the second Escape"
 
 # The quit item.

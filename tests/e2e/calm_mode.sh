@@ -46,14 +46,14 @@ wait_for_a_still_second() {
     done
 }
 
-# Waits (at most 20 s) until $1 more frames than $2 have been swapped.
+# Waits (at most E2E_WAIT_LIMIT seconds) until $1 more frames than $2 have been swapped.
 wait_for_swaps() {
-    local want=$(( $2 + $1 )) i
-    for i in $(seq 400); do
-        [ "$(swap_count)" -ge "$want" ] && return 0
+    local want=$(( $2 + $1 )) deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    until [ "$(swap_count)" -ge "$want" ]; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            e2e_fail_part "waited $E2E_WAIT_LIMIT s for $1 more swaps after $2, saw $(swap_count)"
         sleep 0.05
     done
-    e2e_fail_part "waited for $1 more swaps after $2, saw $(swap_count)"
 }
 
 # Starts the game to its menu. The usual start waits for frames after each press, and a calm
@@ -68,6 +68,7 @@ start() { # settings and options for the game
     mark=$(e2e_frame_mark)
     e2e_move_pointer 100 100
     xdotool mousedown 1
+    # Held as a child presses: the page leaves on the press, and no frame tells when.
     sleep 0.3
     xdotool mouseup 1
     e2e_settle 1 "$PART: the menu's first frame" "$mark"
@@ -106,8 +107,8 @@ e2e_quit_from_menu
 
 PART="--no-calm over the desktop's setting"
 start XDG_CONFIG_HOME="$DESKTOP/config" --no-calm
-# The menu turns: frames keep coming while the pointer rests.
-sleep 1
+# The menu turns: frames keep coming while the pointer rests, many more than the few a calm
+# menu shows after its start.
 before=$(swap_count)
 wait_for_swaps 30 "$before"
 e2e_quit_from_menu

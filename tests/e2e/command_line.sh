@@ -14,10 +14,30 @@ fail() { echo "command line: $*" >&2; exit 1; }
 OUT=$ARTIFACTS/$E2E_NAME.out
 ERR=$ARTIFACTS/$E2E_NAME.err
 
-# Runs the game with a time limit; sets STATUS (124 when the limit was reached).
+# Runs the game and waits for it to end; sets STATUS. One that has not ended after
+# E2E_WAIT_LIMIT seconds is described (its threads, where they wait) and killed, STATUS 124.
 run() {
+    local pid deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    "$@" >"$OUT" 2>"$ERR" &
+    pid=$!
+    E2E_PIDS+=("$pid")
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            {
+                echo "command line: waited $E2E_WAIT_LIMIT s for '$*' to end; standard error so far:"
+                sed 's/^/    /' "$ERR"
+            } >&2
+            e2e_describe_process "$pid"
+            pkill -9 -P "$pid" 2>/dev/null || true
+            kill -9 "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+            STATUS=124
+            return 0
+        fi
+        sleep 0.05
+    done
     STATUS=0
-    timeout 20 "$@" >"$OUT" 2>"$ERR" || STATUS=$?
+    wait "$pid" || STATUS=$?
 }
 
 run "$GAME" --help

@@ -52,13 +52,18 @@ export PATH="$stub:$PATH"
 # French help pages, and Quit (three more) ends the program.
 e2e_launch LC_ALL=C.UTF-8 LANGUAGE=fr
 dialog=$(e2e_wait_window "Bienvenue dans Pikabo") || fail "no French start-up dialog"
-xdotool windowfocus "$dialog"
-sleep 0.3
+e2e_wait_paint 0 "the French dialog painted"
+e2e_focus_window "$dialog" "the French dialog"
 e2e_screenshot dialog-fr
 xdotool key Tab Tab Tab Return
-for _ in $(seq 200); do [ -s "$stub/opened" ] && break; sleep 0.05; done
-grep -q '/data/help/fr/index.html$' "$stub/opened" 2>/dev/null ||
-    fail "Aide did not open the French help page (opened: $(cat "$stub/opened" 2>/dev/null))"
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until [ -s "$stub/opened" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "waited $E2E_WAIT_LIMIT s for Aide to ask the browser launcher for a page"
+    sleep 0.05
+done
+grep -q '/data/help/fr/index.html$' "$stub/opened" ||
+    fail "Aide did not open the French help page (opened: $(cat "$stub/opened"))"
 xdotool key Tab Tab Tab Return
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "Quit in French gave exit status $E2E_STATUS"
@@ -68,8 +73,7 @@ e2e_launch LC_ALL=xx_YY.UTF-8 LANGUAGE=fr
 dialog=$(e2e_wait_window "Welcome to Pikabo") || fail "no English dialog under an unknown locale"
 xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | grep -v '^Welcome to Pikabo' &&
     fail "another window came up beside the dialog"
-xdotool windowfocus "$dialog"
-sleep 0.3
+e2e_focus_window "$dialog" "the English dialog"
 xdotool key Tab Tab Return
 e2e_wait_exit 10
 [ "$E2E_STATUS" = 0 ] || fail "Quit under an unknown locale gave exit status $E2E_STATUS"

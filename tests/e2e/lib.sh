@@ -436,3 +436,35 @@ e2e_wait_exit() {
         sleep 0.05
     done
 }
+
+# A key held for a quarter of a second in a scene that shows no new frame while it is down (F4
+# in the block and music games sets the board up again on every frame and draws nothing), so
+# only the frames after its release can be waited for. A press shorter than a frame still
+# reaches the next one.
+e2e_hold_key_undrawn() {
+    e2e_note_boxes
+    xdotool keydown "$1"
+    sleep 0.25
+    xdotool keyup "$1"
+    e2e_settle 3 "the key $1 released"
+}
+
+# Says on standard error what process $1 and its children are doing, for one that did not end
+# in time, before it is killed: each thread's state and the kernel call it sleeps in, and,
+# with gdb on the machine, every thread's stack.
+e2e_describe_process() {
+    local pid task
+    for pid in "$1" $(pgrep -P "$1" 2>/dev/null || true); do
+        [ -d "/proc/$pid" ] || continue
+        echo "  process $pid: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        for task in /proc/"$pid"/task/*; do
+            echo "    thread ${task##*/} ($(cat "$task/comm" 2>/dev/null)):" \
+                "state $(sed 's/.*) //' "$task/stat" 2>/dev/null | cut -d' ' -f1)," \
+                "in $(cat "$task/wchan" 2>/dev/null || echo '?')"
+        done
+        if command -v gdb >/dev/null; then
+            timeout 60 gdb -p "$pid" -batch -ex "thread apply all bt" 2>/dev/null |
+                grep -E '^(Thread|#)' | sed 's/^/      /' || true
+        fi
+    done >&2
+}

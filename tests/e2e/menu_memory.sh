@@ -12,20 +12,23 @@ unset SDL_VIDEODRIVER
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_display
 
-# The start-up dialog is answered with Ok and the missing-driver page passed.
+# The start-up dialog is answered with Ok and the missing-driver page passed: the menu has
+# drawn its first frames, which show it whole.
 e2e_start_game
-sleep 1
 e2e_expect_running "before the menu"
 e2e_screenshot menu
 
-# Item 2 of the menu: the memory game.
+# Item 2 of the menu: the memory game, whole from its first frames (counted from its first
+# picture, so none of the menu's are among them).
+mark=$(e2e_frame_mark)
 e2e_press_at 310 220
-sleep 1
+e2e_settle 3 "the memory game's start" "$mark"
 e2e_expect_running "after the click on the memory game"
 e2e_screenshot memory
 
+mark=$(e2e_frame_mark)
 e2e_hold_key Escape
-sleep 1
+e2e_settle 3 "Escape back to the menu" "$mark"
 e2e_expect_running "after Escape in the memory game"
 e2e_screenshot menu_again
 

@@ -99,7 +99,7 @@ quit_where_shown() {
 
 # --- Two monitors -------------------------------------------------------------------------
 monitor_run() {
-    local manager=$1 pointer=$2 expected=$3 id hints at
+    local manager=$1 pointer=$2 expected=$3 id hints at mark
     PART="two monitors, ${manager:-no window manager}, pointer at $pointer"
     fresh_display 3200x1200x24
     hold_monitors left 1600x1200+0+0 right 1600x900+1600+0
@@ -115,9 +115,11 @@ monitor_run() {
     # The driver page: a click at window pixel (600, 420), which lies on the download button
     # only if the frame were drawn unscaled at the window's corner, continues.
     at=$(awk -v g="$expected" 'BEGIN { split(g, a, /[x+]/); print a[3] + 600, a[4] + 420 }')
-    sleep 1
+    e2e_note_boxes
+    e2e_settle 2 "$PART: the driver page drawn" 0
+    mark=$(e2e_frame_mark)
     e2e_click ${at% *} ${at#* } 0.3
-    sleep 1
+    e2e_settle 3 "$PART: the menu's first frames after the click on the driver page" "$mark"
     e2e_expect_running "after the click on the driver page"
     e2e_screenshot "monitors-${manager:-none}"
     quit_where_shown "$expected"
@@ -148,7 +150,7 @@ resolution_run() {
         took=$(($(now_ms) - started))
         echo "${manager:-no window manager}: refitted to $mode in $took ms"
     done
-    sleep 0.5
+    e2e_wait_frames 3 "$PART: the menu drawn at $mode"
     e2e_screenshot "resolution-${manager:-none}"
     quit_where_shown 1280x720+0+0
 }

@@ -20,20 +20,18 @@ fail() {
     exit 1
 }
 
-# Starts one more copy and expects it to end with status 0 within 10 seconds, without a box.
+# Starts one more copy and expects it to end with status 0, without a box.
 second_copy_hands_over() {
-    local second status=124 i
+    local second status=0 deadline=$((SECONDS + E2E_WAIT_LIMIT))
     "$GAME" >"$ARTIFACTS/single_instance-second.log" 2>&1 &
     second=$!
     E2E_PIDS+=("$second")
-    for i in $(seq 200); do
-        if ! kill -0 "$second" 2>/dev/null; then
-            status=0
-            wait "$second" || status=$?
-            break
-        fi
+    while kill -0 "$second" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] ||
+            fail "waited $E2E_WAIT_LIMIT s for the second copy ($1) to end"
         sleep 0.05
     done
+    wait "$second" || status=$?
     [ "$status" -eq 0 ] || fail "the second copy ($1) ended with status $status"
     ! grep -q "already running" "$ARTIFACTS/single_instance-second.log" ||
         fail "the second copy ($1) did not find the first's window"
@@ -62,9 +60,13 @@ stack_position() {
 [ "$(stack_position "$COVER")" -lt "$(stack_position "$GAME_WINDOW")" ] ||
     fail "the cover did not come over the game"
 second_copy_hands_over "menu"
-sleep 0.3
-[ "$(stack_position "$GAME_WINDOW")" -lt "$(stack_position "$COVER")" ] ||
-    fail "the second start did not bring the game to the front"
+# The second copy asked for the raise before it ended; the X server may carry it out later.
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until [ "$(stack_position "$GAME_WINDOW")" -lt "$(stack_position "$COVER")" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "waited $E2E_WAIT_LIMIT s for the second start to bring the game to the front"
+    sleep 0.05
+done
 FIRST=$GAME_PID
 
 # A crash leaves no lock behind.
@@ -93,9 +95,8 @@ until grep -q held "$ARTIFACTS/$E2E_NAME-holder.txt" 2>/dev/null; do
 done
 e2e_launch
 id=$(e2e_wait_window "^Pikabo$") || fail "no box saying the game runs"
-xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id" || true
-sleep 0.3
-xdotool key --window "$id" Return 2>/dev/null || xdotool key Return
+e2e_focus_window "$id" "the box saying the game runs"
+xdotool key Return
 e2e_wait_exit 10
 [ "$E2E_STATUS" -eq 0 ] || fail "the copy that found the lock held ended with $E2E_STATUS"
 grep -q "Pikabo is already running, but its window could not be brought to the front" \

@@ -20,7 +20,8 @@ fail() {
 
 expect_running() { kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended ($1)"; }
 
-# Keys are polled once a frame: hold each one for a few frames.
+# Keys are polled once a frame: each is held for a few frames, as a child presses it (the
+# hold is the input; what it does is waited for in frames).
 hold_key() {
     xdotool keydown "$1"
     sleep 0.15
@@ -36,18 +37,18 @@ changed_pixels() {
 }
 
 # The pointer rests where it covers no menu item, no button and no band.
-rest_pointer() { xdotool mousemove 100 200; }
+rest_pointer() { e2e_move_pointer 100 200; }
 
 expect_running "menu"
 rest_pointer
-sleep 1
+e2e_wait_frames 3 "the menu drawn with the pointer at rest"
 e2e_screenshot slide_menu
 
 # Item 0 of the menu, (300, 19)-(450, 140), starts the slide game.
 e2e_click 375 80
 rest_pointer
-# The bands rise into place in about 45 frames.
-sleep 2
+# The bands rise into place in at most 42 frames from the game's first one.
+e2e_wait_frames 60 "the bands rising into place"
 expect_running "slide game started"
 e2e_screenshot slide_start
 whole="640x480+0+0"
@@ -61,9 +62,9 @@ whole="640x480+0+0"
 board="640x100+0+290"
 move_changes_board() {
     local before=$1 after=$2 what=$3
-    # Software OpenGL under Xvfb may run well below the game's frame rate: a slide is 32
-    # frames and a win about 150.
-    sleep 4
+    # A slide is 32 frames; a slide that wins is followed by the win's fade out (100 frames)
+    # and the new board's fade in (100 frames, while its bands rise).
+    e2e_wait_frames 250 "the board at rest after $what"
     expect_running "after $what"
     e2e_screenshot "$after"
     [ "$(changed_pixels "$before" "$after" $board)" -gt 8000 ] || fail "$what did not slide the band"
@@ -77,16 +78,18 @@ move_changes_board slide_right slide_left "Left"
 e2e_click 342 438 0.15
 rest_pointer
 move_changes_board slide_left slide_button "the on-screen button"
+# A change of band waits for a frame with every key up before the next one is taken.
 hold_key Down
-sleep 0.3
+e2e_wait_frames 3 "the selection moved down and the key seen up"
 hold_key Up
-sleep 0.5
+e2e_wait_frames 3 "the selection moved up"
 expect_running "after Down and Up"
 e2e_screenshot slide_game
 
 # Escape: back to the menu.
+mark=$(e2e_frame_mark)
 hold_key Escape
-sleep 1.5
+e2e_settle 3 "Escape back to the menu" "$mark"
 expect_running "after Escape"
 e2e_screenshot slide_menu_again
 [ "$(changed_pixels slide_menu slide_menu_again $whole)" -lt 90000 ] ||

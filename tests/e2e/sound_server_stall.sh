@@ -39,34 +39,34 @@ PULSE_PID=$!
 E2E_PIDS+=("$PULSE_PID")
 # A stopped server takes no SIGTERM: it is let go before the cleanup ends it.
 trap 'kill -CONT "$PULSE_PID" 2>/dev/null; e2e_cleanup' EXIT
-for _ in $(seq 200); do
-    pactl info >/dev/null 2>&1 && break
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until pactl info >/dev/null 2>&1; do
     kill -0 "$PULSE_PID" 2>/dev/null || fail "PulseAudio did not start"
+    [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for PulseAudio to answer"
     sleep 0.05
 done
-pactl info >/dev/null 2>&1 || fail "PulseAudio did not answer within 10 s"
 
 e2e_start_display
 openbox --sm-disable >"$ARTIFACTS/$E2E_NAME-openbox.log" 2>&1 &
 E2E_PIDS+=($!)
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "waited $E2E_WAIT_LIMIT s for openbox to take the screen: $(cat "$ARTIFACTS/$E2E_NAME-openbox.log")"
     sleep 0.05
 done
-xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" ||
-    fail "openbox did not take the screen within 10 s: $(cat "$ARTIFACTS/$E2E_NAME-openbox.log")"
 
 now_ms() { date +%s%3N; }
 # Frames come from the swap stamp that e2e_launch preloads.
 frames() { e2e_frame_count; }
 
 stop_server() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
     kill -STOP "$PULSE_PID"
-    for _ in $(seq 200); do
-        [ "$(awk '{print $3}' "/proc/$PULSE_PID/stat")" = T ] && return 0
+    until [ "$(awk '{print $3}' "/proc/$PULSE_PID/stat")" = T ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for PulseAudio to stop"
         sleep 0.05
     done
-    fail "PulseAudio did not stop"
 }
 resume_server() { kill -CONT "$PULSE_PID"; }
 
@@ -84,6 +84,7 @@ launch_to_driver_page() {
 press_continue() {
     e2e_move_pointer 100 100
     xdotool mousedown 1
+    # Held as a child presses; the page leaves on the press.
     sleep 0.3
     xdotool mouseup 1
 }
@@ -131,12 +132,12 @@ PART="server stopped during play"
 launch_to_driver_page
 press_continue
 # The menu's music plays once the game's stream is on the server.
-for _ in $(seq 400); do
-    [ -n "$(pactl list short sink-inputs 2>/dev/null)" ] && break
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+until [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "waited $E2E_WAIT_LIMIT s for the menu's music to reach the server"
     sleep 0.05
 done
-[ -n "$(pactl list short sink-inputs 2>/dev/null)" ] ||
-    fail "the menu's music never reached the server within 20 s"
 stop_server
 e2e_wait_frames 30 "the menu with the server stopped"
 close_and_expect_end_within 1000
@@ -148,8 +149,10 @@ FIRST_PID=$GAME_PID
 id=$(e2e_wait_game_window) || fail "no driver page to close"
 closed_at=$(now_ms)
 "$E2E_TOOLS/e2e_close_window" "$id"
-for _ in $(seq 1000); do
-    xdotool search --onlyvisible --class pikabo >/dev/null 2>&1 || break
+deadline=$((SECONDS + E2E_WAIT_LIMIT))
+while [ -n "$(windows_find class pikabo)" ]; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "waited $E2E_WAIT_LIMIT s for the driver page's window to go after the close request"
     sleep 0.01
 done
 E2E_NAME=$E2E_NAME-second e2e_launch

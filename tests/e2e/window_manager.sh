@@ -74,7 +74,7 @@ grep -q "\"$APP_ID\", \"$APP_ID\"" <<<"$class" || fail "the dialog's class is no
 e2e_answer_dialog ok
 e2e_pass_driver_page
 PART="held button after Escape"
-sleep 0.5
+e2e_wait_frames 3 "the menu drawn for its screenshot"
 e2e_screenshot wm-menu
 e2e_press_at 370 370
 wait_for 10 "the taquin to start" screen_differs_from wm-menu 40
