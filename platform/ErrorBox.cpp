@@ -73,7 +73,11 @@ void ShowBox(const char* title, const char* text, void* owner) {
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_CaptureMouse(SDL_FALSE);
     }
-    if (!ShowGtkBox(title, text)) {
+    // SDL's own box only where its video has reached a display. Without one it would show
+    // nothing either, only fork children to look for a display (and for a box program), and a
+    // child forked beside GLib's threads can wait for ever on a lock one of them held, the
+    // program waiting for the child: the line on standard error is all there is then.
+    if (!ShowGtkBox(title, text) && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title, text,
                                  static_cast<SDL_Window*>(owner));
     }

@@ -105,6 +105,12 @@ void BlockGameFrame() {
     if (IsKeyDown(kKeyF4)) {
         g_blockLevel = 0;
         InitBlockGame();
+        // Nothing moves on this frame, but the emptied board is shown (its rows wait above the
+        // screen): the main loop draws the pointer over whatever the frame holds, and an
+        // undrawn one would keep the old rows and pointer trails while F4 is held.
+        KGraphic::SetDrawColor(1.0f, 1.0f, 1.0f, 1.0f);
+        DrawBlockBackground();
+        DrawBlockSideColumns();
         return;
     }
     // Blends below multiply by the current colour; whatever drew last must not tint us.

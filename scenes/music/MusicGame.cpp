@@ -71,6 +71,11 @@ void MusicGameFrame() {
     if (IsKeyDown(kKeyF4)) {
         ClearSpinAndFade();
         ResetMusicGame();
+        // Nothing moves on this frame, but the new game is shown: the main loop draws the
+        // pointer over whatever the frame holds, and an undrawn one would keep the old picture
+        // and pointer trails while F4 is held.
+        KGraphic::ResetView();
+        DrawMusicGame();
         return;
     }
     KGraphic::ResetView();

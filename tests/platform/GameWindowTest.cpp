@@ -21,7 +21,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <pthread.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -430,6 +432,28 @@ TEST(MessageBoxes, RecordedWithTheirTitleAndEchoedToStandardError) {
     EXPECT_EQ(RecordedMessages()[1].title, "Error");
     EXPECT_EQ(RecordedMessages()[1].text, "MouseCursor missing");
     EXPECT_EQ(echoed, "Could not open file: data/x.tga\nError: MouseCursor missing\n");
+}
+
+std::atomic<int> g_forks{0};
+
+// A box with no display to show it on is its line on standard error alone: no child process
+// is forked to look for one, as SDL's own box would. A child forked beside GLib's threads (its
+// settings reader) can wait for ever on a lock one of them held, and the program waits for
+// the child. Run in a process of its own, where neither GTK nor SDL's video has started.
+TEST(MessageBoxes, WithoutADisplayOnlyStandardErrorHearsOfIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("DISPLAY", "unix:65000", 1);
+            unsetenv("WAYLAND_DISPLAY");
+            SetMessageRecorder(nullptr);
+            pthread_atfork([] { ++g_forks; }, nullptr, nullptr);
+            ReportError("CreateGameWindow problem", "Impossible to start game");
+            std::fprintf(stderr, "forks: %d\n", g_forks.load());
+            std::_Exit(g_forks == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0),
+        "CreateGameWindow problem: Impossible to start game\n.*forks: 0");
 }
 
 TEST(Documents, RecordedInsteadOfLaunched) {

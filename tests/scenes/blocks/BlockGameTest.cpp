@@ -388,6 +388,22 @@ TEST_F(BlockGameTest, LiveBlocksAreDrawnAndGoneOnesAreNot) {
     EXPECT_FALSE(Cell(0).selected);
 }
 
+// Held, F4 sets the rows up again on every frame: the frame shows the background without
+// them, never the old board with the pointer's trails over it.
+TEST_F(BlockGameTest, AnF4FrameShowsTheBackgroundWithoutTheOldRows) {
+    PlaceRow(200.0f, {NoBlock});
+    const unsigned empty = DrawAndRead(gl, 14 + 41, 241);
+    const float background = g_blockBackgroundScroll;
+    const float side = g_blockSideScroll;
+    PlaceRow(200.0f, {12});
+    ASSERT_NE(DrawAndRead(gl, 14 + 41, 241), empty);
+    g_blockBackgroundScroll = background;
+    g_blockSideScroll = side;
+    input.keys[kKeyF4] = true;
+    Frame();
+    EXPECT_EQ(gl.ReadPixel(14 + 41, 241), empty);
+}
+
 // A data folder of its own holding the game's pictures but one.
 class BlockGameDataFolder : public KSceneTest {
   protected:

@@ -111,6 +111,26 @@ TEST_F(MusicScreen, BackgroundCoversTheScreenAtAnyAngle) {
     KGraphic::SetClearColor(0, 0, 0, 1);
 }
 
+// Held, F4 starts over on every frame, and each of those frames shows the whole new game, not
+// the old picture with the pointer's trails over it.
+TEST_F(MusicScreen, AnF4FrameShowsTheWholeScreen) {
+    SilenceSounds();
+    Frame(20);
+    KGraphic::SetClearColor(1, 0, 1, 1);
+    KGraphic::SetWorldView(0, 0, 0, 1, true);
+    input.keys[kKeyF4] = true;
+    Frame();
+    input.keys[kKeyF4] = false;
+    KGraphic::SetClearColor(0, 0, 0, 1);
+    const std::vector<unsigned char> pixels = gl.ReadPixels();
+    int magenta = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        magenta += pixels[i] == 255 && pixels[i + 1] == 0 && pixels[i + 2] == 255 ? 1 : 0;
+    }
+    EXPECT_EQ(magenta, 0);
+    EXPECT_EQ(g_musicState, kMusicNewGame);
+}
+
 // The pixels inside an animal's cell in a frame drawn mid-spin in the given state.
 std::vector<unsigned char> CellDuringSpin(const KOffscreenGl& gl, uint8_t state, int animal) {
     g_musicState = state;

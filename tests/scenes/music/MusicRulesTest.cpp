@@ -257,7 +257,7 @@ TEST_F(SilentMusicGame, F4WhileAnAnimalSwellsLetsItSwellOnceMore) {
     EXPECT_EQ(SequenceLength(), 0);
     EXPECT_EQ(g_musicAnimals[2].zoom, 1.0f);
     EXPECT_EQ(g_musicAnimals[2].growth, 0.05f);
-    EXPECT_EQ(g_musicScene.backgroundAngle, background) << "nothing is drawn while F4 is down";
+    EXPECT_EQ(g_musicScene.backgroundAngle, background) << "the background stands while F4 is down";
     float peak = 1.0f;
     for (int i = 0; i < 30; ++i) {
         Frame();
