@@ -141,12 +141,15 @@ id=$(e2e_wait_game_window) || fail "no game window"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 640x480' <<<"$geometry" || fail "window is not 640x480: $geometry"
 xprop -id "$id" _NET_WM_STATE | grep -q FULLSCREEN && fail "the window asks for full screen"
-# The page is drawn twice once its picture is loaded, then again twice for each new size.
+# The page is drawn twice once its picture is loaded, and twice again whenever the window
+# asks (its first exposure may come after the first two). A window that is not the frame's
+# size gets a frame-sized picture to draw into, made (a texture in the frame log) when the
+# new size is taken in: the page drawn after it lies as the frame then does.
 e2e_settle 2 "the driver page drawn" 0
-shown=$(e2e_frame_count)
+mark=$(e2e_frame_mark)
 xdotool windowmove --sync "$id" 0 0 2>/dev/null || xdotool windowmove "$id" 0 0
 xdotool windowsize --sync "$id" 960 600 2>/dev/null || xdotool windowsize "$id" 960 600
-e2e_wait_frames 2 "the driver page drawn again at 960x600" "$shown"
+e2e_settle 2 "the driver page drawn again at 960x600" "$mark"
 geometry=$(e2e_window_geometry "$id")
 grep -q 'Geometry: 960x600' <<<"$geometry" || fail "window not resized: $geometry"
 read -r wx wy < <(sed -n 's/.*Position: \([0-9]*\),\([0-9]*\).*/\1 \2/p' <<<"$geometry")

@@ -65,9 +65,9 @@ e2e_start_display() {
         >/dev/null 2>&1 &
     E2E_PIDS+=($!)
     local n
-    read -r -t 20 n <"$fifo" || true
+    read -r -t "$E2E_WAIT_LIMIT" n <"$fifo" || true
     rm -f "$fifo"
-    [ -n "$n" ] || { echo "no Xvfb display could be started" >&2; return 1; }
+    [ -n "$n" ] || { echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for Xvfb to name its display" >&2; return 1; }
     export DISPLAY=":$n"
 }
 
@@ -158,13 +158,12 @@ e2e_settle() {
     done
 }
 
-# Waits until the game has shown $1 more frames than now, or than $3 (a count from
-# e2e_frame_count taken before an action whose frames may come at once); $2 says what for, in
-# the message when they do not come. A frame shown after an input event has read it; one
-# shown after a scene's change shows the new scene.
+# Waits until the game has shown $1 more frames ($2 says what for, in the message when it
+# does not). A frame shown after an input event has read it; one shown after a scene's change
+# shows the new scene.
 e2e_wait_frames() {
     local target deadline=$((SECONDS + E2E_WAIT_LIMIT))
-    target=$((${3:-$(e2e_frame_count)} + $1))
+    target=$(($(e2e_frame_count) + $1))
     while [ "$(e2e_frame_count)" -lt "$target" ]; do
         if ! kill -0 "$GAME_PID" 2>/dev/null; then
             echo "$E2E_NAME: the game ended while waiting for $1 frames${2:+ ($2)}" >&2
