@@ -13,7 +13,7 @@ test_packages=(clang-format git googletest libpng-dev libgtest-dev libgmock-dev 
     libclang-rt-14-dev xvfb xauth xdotool imagemagick x11-utils x11-xserver-utils libxrandr-dev
     vorbis-tools python3 desktop-file-utils appstream dpkg-dev binutils file lintian libxtst-dev
     pulseaudio pulseaudio-utils reuse mandoc debhelper fakeroot libgl1-mesa-dri libegl1 libegl-mesa0
-    fonts-comic-neue chromium openbox icewm xfwm4 dbus build-essential)
+    fonts-comic-neue chromium openbox icewm xfwm4 dbus build-essential gdb)
 
 packages=("${build_packages[@]}")
 if [ "${1:-build}" = test ]; then

@@ -139,6 +139,23 @@ e2e_note_boxes() {
     E2E_BOXES_BEFORE=$(e2e_small_windows)
 }
 
+# After frames waited for in vain: what the screen holds and where the game is. A game whose
+# picture stands still swaps nothing (a frame that is the picture already on the screen is not
+# shown again), one that takes itself for being in the background waits for a message, one
+# held in a call shows it in its threads' stacks.
+e2e_say_why_no_frames() {
+    echo "  the windows on the screen (id, place, size, instance, class, title):" >&2
+    windows_list | sed 's/^/    /' >&2
+    echo "  the keyboard focus: $(xdotool getwindowfocus 2>/dev/null || echo none)" >&2
+    if [ -n "${E2E_FRAMES:-}" ] && [ -f "$E2E_FRAMES" ]; then
+        echo "  the frame log's last lines (start and end in microseconds, kind):" >&2
+        tail -n 5 "$E2E_FRAMES" | sed 's/^/    /' >&2
+    fi
+    if [ -n "${GAME_PID:-}" ] && kill -0 "$GAME_PID" 2>/dev/null; then
+        e2e_describe_process "$GAME_PID"
+    fi
+}
+
 # Waits until the game has shown $1 more frames (with a mark $3: until it has shown $1 frames
 # after a picture loaded since the mark, as a new scene's are), has ended, or shows a box that
 # was not there at the last e2e_note_boxes (a box holds the frames until it is answered); $2
@@ -152,6 +169,7 @@ e2e_settle() {
         if [ -n "$now" ] && grep -qvxF "${before:-none}" <<<"$now"; then return 0; fi
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for frames after $2; $(e2e_frame_count "$mark") of $target shown" >&2
+            e2e_say_why_no_frames
             exit 1
         fi
         sleep 0.05
@@ -171,6 +189,7 @@ e2e_wait_frames() {
         fi
         if [ "$SECONDS" -ge "$deadline" ]; then
             echo "$E2E_NAME: waited $E2E_WAIT_LIMIT s for $1 frames${2:+ ($2)}; $(e2e_frame_count) of $target shown" >&2
+            e2e_say_why_no_frames
             exit 1
         fi
         sleep 0.02
