@@ -112,6 +112,7 @@ bool CloseGame() {
     // The window goes first: closing the sound device waits on the sound server, and the
     // picture must not stand frozen meanwhile.
     g_gameWindow.reset();
+    KGameWindow::EndVideo();
     return CloseSoundOutput();
 }
 

@@ -56,7 +56,8 @@ until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
     sleep 0.05
 done
 
-now_ms() { date +%s%3N; }
+# Read without starting a program: a busy machine is slow to start one.
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
 # Frames come from the swap stamp that e2e_launch preloads.
 frames() { e2e_frame_count; }
 
@@ -100,13 +101,24 @@ expect_frames_by() {
     done
 }
 
+# True once the game's main thread has ended: from then on none of its code runs. The kernel
+# may still be reclaiming the process, in whichever of its threads comes out last; SDL's sound
+# hot-plug thread runs at the lowest priority, and a busy machine leaves it waiting for
+# seconds before it frees the process's memory.
+game_code_ended() {
+    local stat state
+    read -r stat 2>/dev/null <"/proc/$GAME_PID/stat" || return 0
+    state=${stat##*) }
+    [ "${state%% *}" = Z ] || [ "${state%% *}" = X ]
+}
+
 # Asks the game to close and waits for it to end, for at most $1 ms; prints the time taken.
 close_and_expect_end_within() {
     local start elapsed id status=0
     id=$(e2e_wait_game_window) || fail "no game window to close"
     start=$(now_ms)
     "$E2E_TOOLS/e2e_close_window" "$id"
-    while kill -0 "$GAME_PID" 2>/dev/null; do
+    until game_code_ended; do
         elapsed=$(($(now_ms) - start))
         [ "$elapsed" -le "$1" ] || fail "the game still ran $elapsed ms after the close request"
         sleep 0.01
@@ -114,7 +126,7 @@ close_and_expect_end_within() {
     elapsed=$(($(now_ms) - start))
     wait "$GAME_PID" || status=$?
     [ "$status" -eq 0 ] || fail "the game ended with status $status after the close request"
-    echo "$PART: the close request ended the game in $elapsed ms"
+    echo "$PART: the close request ended the game in $elapsed ms (its process was gone after $(($(now_ms) - start)) ms)"
 }
 
 PART="server stopped before the first sound"
