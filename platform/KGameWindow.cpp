@@ -206,13 +206,10 @@ KWindowShape ChooseWindowShape(int width, int height, bool windowed) {
 // The driver is loaded once and kept for the rest of the run, also after the window goes:
 // SDL would unload it with the last window, and a later window (the tests make many) would
 // pay for loading it again; the driver does not give back all it took either.
-int g_openGlDriverHolds = 0;
 void HoldOpenGlDriver() {
     // Mesa's software renderer settles its number of threads as it loads.
     CapSoftwareRendererThreads(g_windowState.frameWidth, g_windowState.frameHeight);
-    if (SDL_GL_LoadLibrary(nullptr) == 0) {
-        ++g_openGlDriverHolds;
-    }
+    SDL_GL_LoadLibrary(nullptr);
     EndSoftwareRendererThreadCap();
 }
 
@@ -321,20 +318,6 @@ void KGameWindow::PrepareVideo() {
         // builds its code generator. Nothing is shown.
         HoldOpenGlDriver();
     }
-}
-
-// Left to the process's end, the driver's threads die with it, in no chosen order, and the
-// last one out frees the whole process's memory. Mesa runs its shader cache's thread at the
-// lowest priority: when that one is last, a busy machine lets the freeing, and so the end of
-// the process, wait for seconds after the window has gone.
-void KGameWindow::EndVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        return;
-    }
-    for (; g_openGlDriverHolds > 0; --g_openGlDriverHolds) {
-        SDL_GL_UnloadLibrary();
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool KGameWindow::CreateGameWindow(int16_t width, int16_t height, int16_t bitsPerPixel,

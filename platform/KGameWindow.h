@@ -28,9 +28,6 @@ class KGameWindow {
     // Starts the video system and loads the OpenGL driver ahead of CreateGameWindow, showing
     // nothing; the start-up dialog does it while it waits for the player.
     static void PrepareVideo();
-    // Stops the video system at the end of the run, once the window has gone: the display's
-    // connection closes and the OpenGL driver lets go of the threads it started.
-    static void EndVideo();
 
     static bool IsHardwareAccelerated();
     static bool HasTextureRectangle();

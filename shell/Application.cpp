@@ -112,7 +112,6 @@ bool CloseGame() {
     // The window goes first: closing the sound device waits on the sound server, and the
     // picture must not stand frozen meanwhile.
     g_gameWindow.reset();
-    KGameWindow::EndVideo();
     return CloseSoundOutput();
 }
 

@@ -102,9 +102,9 @@ expect_frames_by() {
 }
 
 # True once the game's main thread has ended: from then on none of its code runs. The kernel
-# may still be reclaiming the process, in whichever of its threads comes out last; SDL's sound
-# hot-plug thread runs at the lowest priority, and a busy machine leaves it waiting for
-# seconds before it frees the process's memory.
+# may still be reclaiming the process, in whichever of its threads comes out last: the OpenGL
+# driver's shader cache thread and SDL's sound hot-plug thread run at the lowest priority, and
+# a busy machine leaves them waiting for seconds before they free the process's memory.
 game_code_ended() {
     local stat state
     read -r stat 2>/dev/null <"/proc/$GAME_PID/stat" || return 0
