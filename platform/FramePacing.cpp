@@ -89,18 +89,16 @@ void ClearBars() {
 
 // Takes in what the window system has sent (the queue still hands out one message per
 // frame), so the input is fresh for the next frame, a full-screen window follows a screen
-// that changed, and a window destroyed from outside is known before anything draws into it:
-// the context is then let go, and whatever the scenes still draw goes nowhere.
+// that changed, and a window destroyed from outside is known before anything is shown in it.
+// Its context stays as it is: whatever the scenes still draw goes to a buffer nothing shows,
+// and letting the context go would hand Mesa's software renderer a drawing whose window
+// buffer it frees under its own threads (a crash, one such close in one or two hundred).
 void TakeInWindowSystemEvents() {
     if (g_windowState.window == nullptr) {
         return;
     }
     SDL_PumpEvents();
     RefitToScreen();
-    if (g_windowState.windowGone && g_windowState.context != nullptr &&
-        SDL_GL_GetCurrentContext() == g_windowState.context) {
-        SDL_GL_MakeCurrent(g_windowState.window, nullptr);
-    }
 }
 
 } // namespace
@@ -197,6 +195,10 @@ void KGameWindow::FlipFrame(bool waitWhileInactive) {
     }
     TakeInWindowSystemEvents();
     BeginInputFrame();
+}
+
+bool KGameWindow::WasDestroyedFromOutside() {
+    return g_windowState.windowGone;
 }
 
 bool KGameWindow::IsQuitRequested() {

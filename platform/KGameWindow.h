@@ -39,6 +39,9 @@ class KGameWindow {
     // while the window is in the background.
     static void FlipFrame(bool waitWhileInactive);
     static bool IsQuitRequested();
+    // The window was destroyed from outside (not closed): its context and the window itself
+    // are left to the process's end, which must come without putting them away.
+    static bool WasDestroyedFromOutside();
     static void RequestQuit();
     // True once after the window was uncovered or resized (seen by the message handling of
     // FlipFrame or PumpMessages). The scenes draw every frame and need not ask; a screen drawn

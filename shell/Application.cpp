@@ -109,6 +109,12 @@ bool CloseGame() {
     g_trimmedAfter = nullptr;
     ShowPointer();
     FreePointer();
+    // Putting a destroyed window's context away would free, under the software renderer's
+    // threads, the buffer they may still draw the last frame into: the process ends with it.
+    if (KGameWindow::WasDestroyedFromOutside()) {
+        CloseSoundOutput();
+        return false;
+    }
     // The window goes first: closing the sound device waits on the sound server, and the
     // picture must not stand frozen meanwhile.
     g_gameWindow.reset();

@@ -19,8 +19,10 @@ int RunPikabo(const KLaunchOptions& options);
 enum class KStartOutcome { kPlaying, kEnded, kFailed };
 KStartOutcome OpenGame(bool windowed);
 // The shutdown: the one-copy lock, every scene's objects, the pointer, the window, then the
-// sound device, in that order. Safe whatever the start-up reached. False when the sound
-// server still holds the device's closing after a bounded wait.
+// sound device, in that order. Safe whatever the start-up reached. False when the process
+// must end without waiting or putting anything more away: the sound server still holds the
+// device's closing after a bounded wait, or the window was destroyed from outside (its
+// context and the window are then left as they are).
 bool CloseGame();
 
 // Sets the allocator so that a scene's large buffers are given back to the system when freed,

@@ -187,15 +187,18 @@ TEST(GameWindow, CreatesTheFullScreenContextHeadless) {
     KGameWindow::FlipFrame(true);
     EXPECT_FALSE(KGameWindow::IsQuitRequested());
 
-    // Destroyed from outside: the context is let go, so nothing more draws into the window,
-    // and flipping goes on harmlessly until the loop sees the quit flag.
+    // Destroyed from outside: nothing more is shown, the context stays as it is (letting it go
+    // would free the window's buffer under the renderer's threads), drawing and flipping go on
+    // harmlessly until the loop sees the quit flag, and the shutdown hears of it.
+    EXPECT_FALSE(KGameWindow::WasDestroyedFromOutside());
     g_windowState.windowGone = true;
     g_windowState.quitRequested = true;
     KGameWindow::FlipFrame(true);
-    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr);
     glClear(GL_COLOR_BUFFER_BIT);
     KGameWindow::FlipFrame(true);
     EXPECT_TRUE(KGameWindow::IsQuitRequested());
+    EXPECT_TRUE(KGameWindow::WasDestroyedFromOutside());
 }
 
 // A screen drawn once (the missing-driver page) learns when the window lost its picture: once

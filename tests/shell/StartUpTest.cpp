@@ -9,6 +9,7 @@
 #include "audio/KAudioTrack.h"
 #include "platform/Input.h"
 #include "platform/KGameWindow.h"
+#include "platform/WindowState.h"
 #include "scenes/menu/MainMenu.h"
 #include "shell/Application.h"
 #include "shell/Scene.h"
@@ -104,6 +105,24 @@ TEST_F(StartUp, WorkingStartRunsTheMenuAndTheShutdownTakesItAllDown) {
         EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr);
         EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "the context outlived the window";
     }
+}
+
+// A window destroyed from outside: the scenes and the sound are put away, the window and its
+// context are not (the renderer may still draw into the window's buffer), and the process is
+// told to end without waiting.
+TEST_F(StartUp, AWindowDestroyedFromOutsideIsLeftToTheProcesssEnd) {
+    InstallRecorders();
+    ASSERT_EQ(OpenGame(false), KStartOutcome::kPlaying);
+    g_windowState.windowGone = true;
+    EXPECT_FALSE(CloseGame()) << "the process was not told to end at once";
+    EXPECT_EQ(g_frameRoutine, nullptr);
+    EXPECT_EQ(g_soundDevice, nullptr);
+    EXPECT_NE(KGameWindow::GetWindowHandle(), nullptr) << "the destroyed window was put away";
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr) << "its context was let go";
+    // This process goes on to other tests: the window is put away after all.
+    g_windowState.windowGone = false;
+    EXPECT_TRUE(CloseGame());
+    EXPECT_EQ(KGameWindow::GetWindowHandle(), nullptr);
 }
 
 // Nothing is made for a game that ends: no menu, no sound device, and so nothing for the
