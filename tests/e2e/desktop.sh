@@ -64,11 +64,8 @@ PART="display mode"
 E2E_SCREEN=1024x768x24 e2e_start_display
 "$E2E_TOOLS/e2e_hold_display_mode" 640 480 >"$ARTIFACTS/$E2E_NAME-mode.txt" &
 E2E_PIDS+=($!)
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until grep -q ready "$ARTIFACTS/$E2E_NAME-mode.txt"; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for e2e_hold_display_mode to add 640x480"
-    sleep 0.05
-done
+e2e_wait_until grep -q ready "$ARTIFACTS/$E2E_NAME-mode.txt" ||
+    fail "waited $E2E_WAIT_LIMIT s for e2e_hold_display_mode to add 640x480"
 xrandr | grep -q '^ *640x480' || fail "the display does not offer 640x480"
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 e2e_start_game

@@ -56,12 +56,8 @@ e2e_wait_paint 0 "the French dialog painted"
 e2e_focus_window "$dialog" "the French dialog"
 e2e_screenshot dialog-fr
 xdotool key Tab Tab Tab Return
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until [ -s "$stub/opened" ]; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-        fail "waited $E2E_WAIT_LIMIT s for Aide to ask the browser launcher for a page"
-    sleep 0.05
-done
+e2e_wait_until test -s "$stub/opened" ||
+    fail "waited $E2E_WAIT_LIMIT s for Aide to ask the browser launcher for a page"
 grep -q '/data/help/fr/index.html$' "$stub/opened" ||
     fail "Aide did not open the French help page (opened: $(cat "$stub/opened"))"
 xdotool key Tab Tab Tab Return

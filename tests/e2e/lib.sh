@@ -486,3 +486,13 @@ e2e_describe_process() {
         fi
     done >&2
 }
+
+# Runs the command given until it succeeds, for up to E2E_WAIT_LIMIT seconds; status 1 when
+# it never did (the caller says what it waited for).
+e2e_wait_until() {
+    local deadline=$((SECONDS + E2E_WAIT_LIMIT))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}

@@ -61,12 +61,9 @@ stack_position() {
     fail "the cover did not come over the game"
 second_copy_hands_over "menu"
 # The second copy asked for the raise before it ended; the X server may carry it out later.
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until [ "$(stack_position "$GAME_WINDOW")" -lt "$(stack_position "$COVER")" ]; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-        fail "waited $E2E_WAIT_LIMIT s for the second start to bring the game to the front"
-    sleep 0.05
-done
+game_above_cover() { [ "$(stack_position "$GAME_WINDOW")" -lt "$(stack_position "$COVER")" ]; }
+e2e_wait_until game_above_cover ||
+    fail "waited $E2E_WAIT_LIMIT s for the second start to bring the game to the front"
 FIRST=$GAME_PID
 
 # A crash leaves no lock behind.
@@ -88,11 +85,8 @@ fcntl.lockf(f, fcntl.LOCK_EX, 1, 0)
 print("held", flush=True)
 signal.pause()' "$LOCK" >"$ARTIFACTS/$E2E_NAME-holder.txt" &
 E2E_PIDS+=($!)
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until grep -q held "$ARTIFACTS/$E2E_NAME-holder.txt" 2>/dev/null; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "waited $E2E_WAIT_LIMIT s for a process to hold $LOCK"
-    sleep 0.05
-done
+e2e_wait_until grep -q held "$ARTIFACTS/$E2E_NAME-holder.txt" 2>/dev/null ||
+    fail "waited $E2E_WAIT_LIMIT s for a process to hold $LOCK"
 e2e_launch
 id=$(e2e_wait_window "^Pikabo$") || fail "no box saying the game runs"
 e2e_focus_window "$id" "the box saying the game runs"

@@ -49,12 +49,9 @@ done
 e2e_start_display
 openbox --sm-disable >"$ARTIFACTS/$E2E_NAME-openbox.log" 2>&1 &
 E2E_PIDS+=($!)
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-        fail "waited $E2E_WAIT_LIMIT s for openbox to take the screen: $(cat "$ARTIFACTS/$E2E_NAME-openbox.log")"
-    sleep 0.05
-done
+openbox_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; }
+e2e_wait_until openbox_manages ||
+    fail "waited $E2E_WAIT_LIMIT s for openbox to take the screen: $(cat "$ARTIFACTS/$E2E_NAME-openbox.log")"
 
 # Read without starting a program: a busy machine is slow to start one.
 now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
@@ -144,12 +141,9 @@ PART="server stopped during play"
 launch_to_driver_page
 press_continue
 # The menu's music plays once the game's stream is on the server.
-deadline=$((SECONDS + E2E_WAIT_LIMIT))
-until [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-        fail "waited $E2E_WAIT_LIMIT s for the menu's music to reach the server"
-    sleep 0.05
-done
+music_on_server() { [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]; }
+e2e_wait_until music_on_server ||
+    fail "waited $E2E_WAIT_LIMIT s for the menu's music to reach the server"
 stop_server
 e2e_wait_frames 30 "the menu with the server stopped"
 close_and_expect_end_within 1000
